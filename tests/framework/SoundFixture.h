@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDR_TEST_SOUND 29010
