@@ -2,6 +2,8 @@
 # Builds everything and runs every test: the native build (ASan, UBSan), the
 # Win32 build under Wine, and short fuzzing runs.
 # RILO_TEST_FILTER, when set, is a ctest -R pattern for a partial run.
+# RILO_FUZZ_SECONDS (default 60 for a full run, 0 for a partial one; at most
+# 60) is how long each fuzzer runs, in the background while the tests run.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RILO_BUILD:-$root/build}
@@ -14,6 +16,20 @@ filter=()
 "$root/tools/wine-prefix.sh" || { echo "test-all: the Wine prefix could not be made" >&2; exit 1; }
 
 rc=0
+fuzz_seconds=${RILO_FUZZ_SECONDS:-$([ ${#filter[@]} -eq 0 ] && echo 60 || echo 0)}
+[ "$fuzz_seconds" -gt 60 ] && fuzz_seconds=60
+fuzz_pid=
+if [ "$fuzz_seconds" -gt 0 ]; then
+  if "$root/tools/build.sh" fuzz; then
+    echo "== fuzzers, ${fuzz_seconds}s each, in the background"
+    "$root/tools/fuzz-all.sh" "$fuzz_seconds" &
+    fuzz_pid=$!
+  else
+    echo "test-all: the fuzz tree did not build" >&2
+    rc=1
+  fi
+fi
+
 echo "== native tests"
 (cd "$build/native" && ctest --output-on-failure -j "$jobs" "${filter[@]}") || rc=1
 
@@ -26,5 +42,10 @@ if RILO_SESSION_DISPLAY=$("$root/tools/wine-session.sh" start "$session"); then
 else
   echo "test-all: the Wine session could not be started" >&2
   rc=1
+fi
+
+if [ -n "$fuzz_pid" ]; then
+  echo "== waiting for the fuzzers"
+  wait "$fuzz_pid" || rc=1
 fi
 exit $rc
