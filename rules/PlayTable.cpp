@@ -1,6 +1,7 @@
 #include "rules/PlayTable.h"
 
-#include "rules/TableHelpers.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +53,176 @@ BOOL CPlayTable::IsRunOf(const int* kinds, int n, int width) const
     FoldRanks(kinds, counts);
     return MatchRun(counts, n, width);
 }
+
+// ---- turns, plays and finishing
+
+int CPlayTable::GetTableInfoSize() const { return TABLE_INFO_PLAY_SIZE; }
+
+int CPlayTable::GetResultSize() const { return RESULT_PLAY_SIZE; }
+
+void CPlayTable::ComposeTableInfo(TableInfoRecord& out, int chair, BOOL bNoCards) const
+{
+    CCardTable::ComposeTableInfo(out, chair, bNoCards);
+    out.nLastPlayChair = m_nLastPlayChair;
+    out.nLastPlayType = m_nLastPlayType;
+    std::copy(m_anLastPlay, m_anLastPlay + CARD_TABLE_SIZE, out.anLastPlay);
+    std::copy(m_anFinishOrder, m_anFinishOrder + TABLE_MAX_CHAIRS, out.anFinishOrder);
+    out.nFinishedCount = m_nFinishedCount;
+}
+
+void CPlayTable::ComposeResult(GameResultRecord& out, int param, int chair)
+{
+    out.nFirstFinisher = m_anFinishOrder[0];
+    out.nLastHolder = -1;
+    if (m_nFinishedCount >= m_nChairCount - 1) {
+        for (int c = 0; c < m_nChairCount && out.nLastHolder < 0; ++c) {
+            if (HasCards(c))
+                out.nLastHolder = c;
+        }
+    }
+    CCardTable::ComposeResult(out, param, chair);
+}
+
+DWORD CPlayTable::BeginPlaying() { return SetStatus(TABLE_STATUS_PLAYING | TABLE_STATUS_IN_PLAY); }
+
+DWORD CPlayTable::EndPlaying()
+{
+    ClearStatus(TABLE_STATUS_IN_PLAY);
+    ClearStatus(TABLE_STATUS_FOLLOW);
+    ClearLastPlay();
+    return m_dwStatus;
+}
+
+int CPlayTable::OnTurnChange()
+{
+    TakePendingPoints(0);
+    return 1;
+}
+
+int CPlayTable::RequestChair(const BYTE* request, int size)
+{
+    CRecordReader reader(request, size);
+    reader.Skip(PLAY_REQUEST_CHAIR);
+    const int chair = reader.Int();
+    return reader.Failed() ? -1 : chair;
+}
+
+int CPlayTable::WriteAutoPlay(BYTE* request, int size, int card) const
+{
+    if (!request || size < PLAY_REQUEST_CARDS + 4)
+        return 0;
+    const int entries = std::min((size - PLAY_REQUEST_CARDS) / 4, static_cast<int>(CARD_TABLE_SIZE));
+    CRecordWriter type(request + PLAY_REQUEST_TYPE, 4);
+    type.Int(PLAY_SINGLE);
+    CRecordWriter count(request + PLAY_REQUEST_COUNT, 4);
+    count.Int(1);
+    CRecordWriter cards(request + PLAY_REQUEST_CARDS, size - PLAY_REQUEST_CARDS);
+    cards.Int(card);
+    for (int i = 1; i < entries; ++i)
+        cards.Int(-1);
+    return 1;
+}
+
+int CPlayTable::FillAutoPlay(BYTE* request, int size)
+{
+    return WriteAutoPlay(request, size, GetFirstCardOf(RequestChair(request, size)));
+}
+
+DWORD CPlayTable::BeginPlayPhase() { return SetStatus(TABLE_STATUS_IN_PLAY | TABLE_STATUS_FOLLOW); }
+
+int CPlayTable::RecordPlay(int chair, const int* ids, int type)
+{
+    m_nLastPlayChair = chair;
+    m_nLastPlayType = type;
+    memcpy(m_anLastPlay, ids, kTableBytes);
+    ++m_nPlaysSinceLead;
+    return 1;
+}
+
+int CPlayTable::ClearLastPlay()
+{
+    m_nLastPlayChair = -1;
+    m_nLastPlayType = PLAY_NONE;
+    FillMinusOne(m_anLastPlay, CARD_TABLE_SIZE);
+    return 1;
+}
+
+BOOL CPlayTable::HasFinished(int chair) const
+{
+    return std::find(m_anFinishOrder, m_anFinishOrder + m_nFinishedCount, chair) != m_anFinishOrder + m_nFinishedCount;
+}
+
+int CPlayTable::RecordFinish(int chair)
+{
+    if (!IsValidChair(chair) || HasFinished(chair))
+        return 0;
+    m_nResultKind = 0;
+    if (HasCards(chair) == 0)
+        m_anFinishOrder[m_nFinishedCount++] = chair;
+    return m_nResultKind;
+}
+
+int CPlayTable::CheckPlay(int chair, const int* ids, int n, int type, int* out)
+{
+    FillMinusOne(out, CARD_TABLE_SIZE);
+    if (!HoldsCards(chair, ids))
+        return 0;
+    PlayInfo info;
+    if (Classify(CARD_TABLE_SIZE, ids, info) == PLAY_NONE || info.nType != type)
+        return 0;
+    if (m_dwStatus & TABLE_STATUS_FOLLOW) {
+        PlayInfo last;
+        Classify(CARD_TABLE_SIZE, m_anLastPlay, last);
+        if (ComparePlays(CARD_TABLE_SIZE, ids, info, m_anLastPlay, last) <= 0)
+            return 0;
+    }
+    memcpy(out, ids, kTableBytes);
+    return 1;
+}
+
+int CPlayTable::FinishTurn(BOOL& bNewLead)
+{
+    int chair = m_nCurrentChair;
+    for (int step = 0; step < m_nChairCount; ++step) {
+        chair = GetNextChair(chair);
+        SetCurrentChair(chair);
+        if (chair == m_nLastPlayChair) {
+            // Everybody else passed or is out: the trick is over.
+            bNewLead = TRUE;
+            if (HasCards(chair))
+                return chair;
+            const int next = NextChairWithCards(chair);
+            if (next != -1)
+                SetCurrentChair(next);
+            return next;
+        }
+        if (HasCards(chair))
+            return chair;
+    }
+    return -1;
+}
+
+DWORD CPlayTable::EndFollow() { return ClearStatus(TABLE_STATUS_FOLLOW); }
+
+int CPlayTable::TakePendingPoints(int a)
+{
+    const int points = m_nPointsTaken;
+    if (IsValidChair(m_nLastPlayChair))
+        m_anResultA[m_nLastPlayChair] += points;
+    m_nPointsTaken = 0;
+    return points;
+}
+
+int CPlayTable::ReservedPlayQuery(int a) const { return 0; }
+
+int CPlayTable::ResetLastPlay(int a)
+{
+    ClearLastPlay();
+    m_nPlaysSinceLead = 0;
+    return 1;
+}
+
+BOOL CPlayTable::IsPlayTimedOut(int a) const { return IsTurnTimedOut(a); }
 
 // ---- counting and lookup
 

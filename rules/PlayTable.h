@@ -51,6 +51,32 @@ public:
 
     void Reset(BOOL bFull) override;
     BOOL IsRunOf(const int* kinds, int n, int width) const override;
+    int GetTableInfoSize() const override;
+    int GetResultSize() const override;
+    DWORD BeginPlaying() override;
+    DWORD EndPlaying() override;
+    int OnTurnChange() override;
+    // A single: the chair's first card. Writes only the entries of the
+    // request's size; 0 for a request too short for one card.
+    int FillAutoPlay(BYTE* request, int size) override;
+    DWORD BeginPlayPhase() override;
+    int RecordPlay(int chair, const int* ids, int type) override;
+    int ClearLastPlay() override;
+    // Books a chair that ran out of cards; a chair already booked is ignored.
+    int RecordFinish(int chair) override;
+    // The chair must hold the cards, they must be a play of the type, and
+    // while following they must beat the last play.
+    int CheckPlay(int chair, const int* ids, int n, int type, int* out) override;
+
+    // Moves the turn after a play or a pass to the next chair that must play;
+    // bNewLead := 1 when the turn came back to the last play's chair. -1
+    // when no chair holds cards.
+    virtual int FinishTurn(BOOL& bNewLead);
+    virtual DWORD EndFollow();
+    virtual int TakePendingPoints(int a);
+    virtual int ReservedPlayQuery(int a) const;
+    virtual int ResetLastPlay(int a);
+    virtual BOOL IsPlayTimedOut(int a) const;
 
     // Counting and lookup. Rank-count tables have the jokers' row (kinds of
     // the fifth suit row and beyond) at kinds-per-suit + rank.
@@ -135,6 +161,13 @@ public:
     virtual int GetPlayValue(const int* counts, int type) const;
 
 protected:
+    void ComposeResult(GameResultRecord& out, int param, int chair) override;
+    void ComposeTableInfo(TableInfoRecord& out, int chair, BOOL bNoCards) const override;
+    BOOL HasFinished(int chair) const;
+    // The chair of a play request; -1 for a request too short to name one.
+    static int RequestChair(const BYTE* request, int size);
+    int WriteAutoPlay(BYTE* request, int size, int card) const;
+
     // Counts the cards of a play into kinds; -1 when an entry other than the
     // padding is no card of the table or an id repeats.
     int CountPlay(int n, const int* ids, int* kinds) const;

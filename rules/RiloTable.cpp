@@ -1,5 +1,7 @@
 #include "rules/RiloTable.h"
 
+#include "rules/TableHelpers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -79,6 +81,8 @@ void CRiloTable::ResetRound()
     m_nCard1Holder = m_nSpade2Holder = m_nSpadeKHolder = -1;
     m_bCard1Played = FALSE;
     m_nMultiplier = 1;
+    m_bDecided = FALSE;
+    m_bTotalsBooked = FALSE;
 }
 
 void CRiloTable::Reset(BOOL bFull)
@@ -287,4 +291,377 @@ int CRiloTable::GetTypeExtra(const int* counts, int type) const
     default:
         return 0;
     }
+}
+
+// ---- the round
+
+int CRiloTable::SetupRound()
+{
+    m_bCard1Played = FALSE;
+    return CPlayTable::SetupRound();
+}
+
+int CRiloTable::SoloHolder() const
+{
+    return m_nSpade2Holder != -1 && m_nSpade2Holder == m_nSpadeKHolder ? m_nSpade2Holder : -1;
+}
+
+int CRiloTable::AssignGroups()
+{
+    const int solo = SoloHolder();
+    for (int c = 0; c < RILO_CHAIRS; ++c) {
+        const BOOL bSpecial = solo != -1 ? c == solo : c == m_nSpade2Holder || c == m_nSpadeKHolder;
+        m_aSeat[c].nTeam = bSpecial ? 0 : 1;
+        m_anGroup[c] = m_aSeat[c].nTeam;
+    }
+    return 2;
+}
+
+int CRiloTable::SetFirstTurn()
+{
+    SetCurrentChair(m_nCard1Holder);
+    return m_nCurrentChair;
+}
+
+int CRiloTable::DecideBanker() { return m_nRound == 1 ? RandomBelow(RILO_CHAIRS) : m_nBanker; }
+
+int CRiloTable::DecideNextBanker(const BYTE* result, int size) { return GetNextChair(m_nBanker); }
+
+int CRiloTable::DecideDealChair() { return m_nBanker; }
+
+int CRiloTable::DecideFirstPlayer() { return m_nCard1Holder != -1 ? m_nCard1Holder : m_nBanker; }
+
+int CRiloTable::CompareSideWithBanker(const GameResultRecord& out, int param, int chair) const
+{
+    if (m_nFinishedCount == 0 || !IsValidChair(m_nBanker))
+        return 0;
+    return m_anGroup[m_nBanker] == m_anGroup[m_anFinishOrder[0]] ? 1 : 0;
+}
+
+int CRiloTable::AdjustScores()
+{
+    const int sum = SumValues(m_anResultB, RILO_CHAIRS);
+    for (int c = 0; c < RILO_CHAIRS; ++c)
+        m_anResultB[c] = 4 * m_anResultB[c] - sum;
+    return 1;
+}
+
+// The chair alone against three: 3b either way, b for each of the others.
+void CRiloTable::SoloScores(int solo, int b, int* values) const
+{
+    if (!IsSeat(solo))
+        return;
+    const int sign = m_aSeat[solo].bWin ? 1 : -1;
+    for (int c = 0; c < RILO_CHAIRS; ++c)
+        values[c] = c == solo ? 3 * b * sign : -b * sign;
+}
+
+BOOL CRiloTable::IsRoundOpen() const
+{
+    return m_nResultKind == RILO_RESULT_NONE || (m_nResultKind == RILO_RESULT_TEAMS && !m_bDecided);
+}
+
+int CRiloTable::ComputeScores(GameResultRecord& out, int param, int* scores, int* deposits)
+{
+    const int b = m_nMultiplier;
+    int values[RILO_CHAIRS] = {0};
+    switch (IsRoundOpen() ? RILO_RESULT_NONE : m_nResultKind) {
+    case RILO_RESULT_SPADE2_LOSES:
+        if (IsSeat(m_nSpade2Holder)) {
+            for (int c = 0; c < RILO_CHAIRS; ++c)
+                values[c] = c == m_nSpade2Holder ? -3 * b : b;
+        }
+        break;
+    case RILO_RESULT_SOLO:
+        SoloScores(m_nSpade2Holder, b, values);
+        break;
+    case RILO_RESULT_TEAMS:
+        if (SoloHolder() != -1)
+            SoloScores(SoloHolder(), b, values);
+        else
+            for (int c = 0; c < RILO_CHAIRS; ++c)
+                values[c] = m_aSeat[c].bWin ? b : -b;
+        break;
+    default:
+        break;
+    }
+    const BOOL bBook = !IsRoundOpen() && !m_bDepositGame && !m_bTotalsBooked;
+    for (int c = 0; c < RILO_CHAIRS; ++c) {
+        scores[c] = values[c] * m_nBaseScore;
+        if (!m_bDepositGame) {
+            m_anLastRound[c] = scores[c];
+            if (bBook)
+                m_anTotals[c] += scores[c];
+        } else if (m_nBaseDeposit != 0) {
+            deposits[c] = values[c] * m_nBaseDeposit;
+        }
+    }
+    if (bBook)
+        m_bTotalsBooked = TRUE;
+    return 0;
+}
+
+int CRiloTable::ScoreBetweenChairs(int chairA, int chairB, int value) const
+{
+    return chairA == chairB ? -value : 0;
+}
+
+int CRiloTable::FillAutoPlay(BYTE* request, int size)
+{
+    const int card = m_bCard1Played ? GetFirstCardOf(RequestChair(request, size)) : RILO_CARD_1;
+    return WriteAutoPlay(request, size, card);
+}
+
+int CRiloTable::Deal()
+{
+    const int bottom = CPlayTable::Deal();
+    for (const CardRecord& card : m_aDeck) {
+        if (card.nState != CARD_HELD)
+            continue;
+        if (card.nSuit == 3 && card.nRank == 13)
+            m_nSpade2Holder = card.nOwner;
+        else if (card.nSuit == 3 && card.nRank == 11)
+            m_nSpadeKHolder = card.nOwner;
+        else if (card.nSuit == 0 && card.nRank == 1)
+            m_nCard1Holder = card.nOwner;
+    }
+    return bottom;
+}
+
+int CRiloTable::RecordPlay(int chair, const int* ids, int type)
+{
+    CPlayTable::RecordPlay(chair, ids, type);
+    if (!IsSeat(chair) || m_anSpecialMarks[chair] == 3)
+        return 1;
+    for (int i = 0; i < RILO_HAND; ++i) {
+        if (ids[i] == RILO_SPECIAL_1)
+            m_anSpecialMarks[chair] |= 1;
+        else if (ids[i] == RILO_SPECIAL_2)
+            m_anSpecialMarks[chair] |= 2;
+    }
+    return 1;
+}
+
+int CRiloTable::SumCardPoints(int chair, const int* ids, int extra) const { return 0; }
+
+int CRiloTable::RecordFinish(int chair)
+{
+    if (!IsSeat(chair) || HasFinished(chair))
+        return 0;
+    m_nResultKind = RILO_RESULT_NONE;
+    if (HasCards(chair))
+        return 0;
+    m_aSeat[chair].nFinishOrder = static_cast<BYTE>(m_nFinishedCount);
+    m_anFinishOrder[m_nFinishedCount++] = chair;
+    m_aSeat[chair].bFinished = 1;
+    return DecideRoundResult();
+}
+
+void CRiloTable::SetWinners(int team)
+{
+    for (int c = 0; c < RILO_CHAIRS; ++c)
+        m_aSeat[c].bWin = TeamOf(c) == team ? 1 : 0;
+}
+
+int CRiloTable::DecideRoundResult()
+{
+    const int kind = DecideWinners();
+    m_bDecided = kind != RILO_RESULT_NONE;
+    return kind;
+}
+
+// The result kind when the round is over (the win bytes set), else 0; two
+// against two leaves m_nResultKind at 1024 while the round goes on.
+int CRiloTable::DecideWinners()
+{
+    m_nResultKind = RILO_RESULT_NONE;
+    int first = -1;
+    for (int c = 0; c < RILO_CHAIRS; ++c) {
+        m_aSeat[c].bWin = 0;
+        if (m_aSeat[c].nFinishOrder == 0)
+            first = c;
+    }
+    if (first < 0)
+        return 0;
+    const int solo = SoloHolder();
+    if (solo != -1 && m_nMultiplier == RILO_SOLO_MULTIPLIER) {
+        m_nResultKind = RILO_RESULT_SOLO;
+        SetWinners(TeamOf(first));
+        return m_nResultKind;
+    }
+    int holding[2] = {0, 0};
+    for (int c = 0; c < RILO_CHAIRS; ++c) {
+        if (HasCards(c))
+            ++holding[TeamOf(c) == 0 ? 0 : 1];
+    }
+    if (solo != -1) {
+        // One against three.
+        BOOL bSoloWins = FALSE;
+        if (!HasCards(solo)) {
+            bSoloWins = holding[1] >= 2;
+            m_nMultiplier = holding[1] >= 3 || holding[1] == 0 ? 2 : 1;
+        } else if (holding[1] == 0) {
+            m_nMultiplier = 2;
+        } else {
+            return 0;
+        }
+        m_nResultKind = RILO_RESULT_TEAMS;
+        SetWinners(bSoloWins ? TeamOf(solo) : 1 - TeamOf(solo));
+        return m_nResultKind;
+    }
+    // Two against two: the kind reads decided from the first evaluation on.
+    m_nResultKind = RILO_RESULT_TEAMS;
+    if (holding[0] > 0 && holding[1] > 0)
+        return 0;
+    const int winner = holding[0] == 0 ? 0 : 1;
+    if (holding[1 - winner] == 2)
+        m_nMultiplier = 2;
+    else
+        m_nMultiplier = TeamOf(first) == winner ? 1 : 0;
+    SetWinners(winner);
+    return m_nResultKind;
+}
+
+int CRiloTable::CheckPlay(int chair, const int* ids, int n, int type, int* out)
+{
+    const int count = std::min(std::max(n, 0), static_cast<int>(CARD_TABLE_SIZE));
+    const BOOL bHoldsCard1 = std::find(ids, ids + count, RILO_CARD_1) != ids + count;
+    if (!m_bCard1Played && !bHoldsCard1) {
+        FillMinusOne(out, CARD_TABLE_SIZE);
+        return 0;
+    }
+    if (!CPlayTable::CheckPlay(chair, ids, n, type, out))
+        return 0;
+    if (bHoldsCard1)
+        m_bCard1Played = TRUE;
+    return 1;
+}
+
+int CRiloTable::FinishTurn(BOOL& bNewLead)
+{
+    if ((m_dwStatus & TABLE_STATUS_SOLO) && m_nCurrentChair == m_nSpade2Holder)
+        ClearStatus(TABLE_STATUS_SOLO);
+    return CPlayTable::FinishTurn(bNewLead);
+}
+
+int CRiloTable::BuildHandRecords(const int* hands)
+{
+    for (int i = 0; i < RILO_HAND; ++i) {
+        for (int j = 0; j < RILO_CHAIRS; ++j) {
+            const int id = hands[j * RILO_HAND + i];
+            m_aDeck.push_back({id, GetCardSuit(id), GetCardRank(id), CARD_IN_DECK, -1, 0, 0});
+        }
+    }
+    return static_cast<int>(m_aDeck.size());
+}
+
+// ---- records
+
+namespace {
+// The valid ids of a 64-entry list into a 13-entry one, -1 padded.
+void CompactHand(const int* ids, int* hand)
+{
+    FillMinusOne(hand, RILO_HAND);
+    int count = 0;
+    for (int i = 0; i < CARD_TABLE_SIZE && count < RILO_HAND; ++i) {
+        if (ids[i] != -1)
+            hand[count++] = ids[i];
+    }
+}
+} // namespace
+
+int CRiloTable::GetTableStatusSize() const { return RILO_TABLE_STATUS_SIZE; }
+
+int CRiloTable::FillTableStatus(BYTE* out, int size, int chair, BOOL bNoCards) const
+{
+    if (!out || size < RILO_TABLE_STATUS_SIZE)
+        return 0;
+    TableStatusRecord r;
+    memset(&r, 0, sizeof(r));
+    r.nRound = m_nRound;
+    r.nBaseDeposit = m_nBaseDeposit;
+    r.nBaseScore = m_nBaseScore;
+    r.nCurrentChair = m_nCurrentChair;
+    r.dwStatus = m_dwStatus;
+    r.nDealChair = m_nDealChair;
+    r.nFirstPlayer = m_nFirstPlayer;
+    r.nTurnSeconds = m_nTurnSeconds;
+    r.nStatusValue1 = m_nStatusValue1;
+    r.nStatusValue2 = m_nStatusValue2;
+    r.bOption4000 = AnyHasFlags(m_adwChairOptions, m_nChairCount, CHAIR_OPTION_4000);
+    r.nPlaysSinceLead = m_nPlaysSinceLead;
+    r.nLastPlayChair = m_nLastPlayChair;
+    r.nLastPlayType = m_nLastPlayType;
+    CompactHand(m_anLastPlay, r.anLastPlay);
+    for (int c = 0; c < RILO_CHAIRS; ++c)
+        r.anCardsLeft[c] = HasCards(c);
+    FillMinusOne(r.anOwnCards, RILO_HAND);
+    if (!bNoCards && IsSeat(chair))
+        GetChairCards(chair, r.anOwnCards, RILO_HAND);
+    std::copy(m_anSpecialMarks, m_anSpecialMarks + RILO_CHAIRS, r.anSpecialMarks);
+    r.nSoloChair = (m_dwStatus & TABLE_STATUS_SOLO) ? SoloHolder() : -1;
+    std::copy(m_anLastRound, m_anLastRound + RILO_CHAIRS, r.anLastRound);
+    std::copy(m_anTotals, m_anTotals + RILO_CHAIRS, r.anTotals);
+    std::copy(m_aSeat, m_aSeat + RILO_CHAIRS, r.aSeat);
+    memset(out, 0, static_cast<size_t>(size));
+    return WriteTableStatus(r, out, size) == RILO_TABLE_STATUS_SIZE ? 1 : 0;
+}
+
+int CRiloTable::GetStartInfoSize() const { return RILO_START_INFO_SIZE; }
+
+int CRiloTable::FillStartInfo(BYTE* out, int size, int chair, BOOL bNoCards)
+{
+    if (!out || size < RILO_START_INFO_SIZE)
+        return 0;
+    const int solo = SoloHolder();
+    if (solo != -1)
+        SetStatus(TABLE_STATUS_SOLO);
+    StartInfoRecord r;
+    memset(&r, 0, sizeof(r));
+    r.nRound = m_nRound;
+    r.nBaseDeposit = m_nBaseDeposit;
+    r.nBaseScore = m_nBaseScore;
+    r.nCurrentChair = m_nCurrentChair;
+    r.nDealChair = m_nDealChair;
+    r.nFirstPlayer = m_nFirstPlayer;
+    r.nTurnSeconds = m_nTurnSeconds;
+    r.nStatusValue1 = m_nStatusValue1;
+    r.nStatusValue2 = m_nStatusValue2;
+    r.bOption4000 = AnyHasFlags(m_adwChairOptions, m_nChairCount, CHAIR_OPTION_4000);
+    r.nSoloChair = solo;
+    FillMinusOne(r.anOwnCards, RILO_HAND);
+    if (!bNoCards && IsSeat(chair))
+        GetChairCards(chair, r.anOwnCards, RILO_HAND);
+    memset(out, 0, static_cast<size_t>(size));
+    return WriteStartInfo(r, out, size) == RILO_START_INFO_SIZE ? 1 : 0;
+}
+
+int CRiloTable::GetResultSize() const { return RILO_RESULT_SIZE; }
+
+int CRiloTable::FillResult(BYTE* out, int size, int param, int chair)
+{
+    if (!out || size < RILO_RESULT_SIZE)
+        return 0;
+    RoundResultRecord r;
+    memset(&r, 0, sizeof(r));
+    ComposeResult(r.result, param, chair);
+    for (int c = 0; c < RILO_CHAIRS; ++c) {
+        FillMinusOne(r.aanRemaining[c], RILO_HAND);
+        GetChairCards(c, r.aanRemaining[c], RILO_HAND);
+    }
+    if (IsDepositSettled()) {
+        const BOOL bBook = !IsRoundOpen() && !m_bTotalsBooked;
+        for (int c = 0; c < RILO_CHAIRS; ++c) {
+            m_anLastRound[c] = r.result.anDepositChange[c];
+            if (bBook)
+                m_anTotals[c] += r.result.anDepositChange[c];
+        }
+        if (bBook)
+            m_bTotalsBooked = TRUE;
+    }
+    r.nMultiplier = m_nMultiplier;
+    std::copy(m_anLastRound, m_anLastRound + RILO_CHAIRS, r.anLastRound);
+    std::copy(m_anTotals, m_anTotals + RILO_CHAIRS, r.anTotals);
+    std::copy(m_aSeat, m_aSeat + RILO_CHAIRS, r.aSeat);
+    return WriteRoundResult(r, out, size) == RILO_RESULT_SIZE ? 1 : 0;
 }

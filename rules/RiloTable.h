@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rules/PlayTable.h"
+#include "rules/RiloRecords.h"
 
 // The game's own play types beside the engine's single, pair, triple, bomb,
 // full house and run.
@@ -15,17 +16,22 @@ enum {
 
 enum { RILO_CHAIRS = 4 };
 
-// One per chair, also on the wire.
-struct SeatRecord {
-    int nChair;
-    int nMinusOne;
-    int nZero;
-    BYTE bWin;         // 1 = this chair's team won
-    BYTE nFinishOrder; // 0 for the first chair out, 255 for none yet
-    BYTE nTeam;        // 0 = the side of the special cards
-    BYTE bFinished;
+// Result kinds of the game.
+enum {
+    RILO_RESULT_NONE = 0,
+    RILO_RESULT_SPADE2_LOSES = 256, // the holder of card 39 loses alone
+    RILO_RESULT_SOLO = 512,
+    RILO_RESULT_TEAMS = 1024,
 };
-static_assert(sizeof(SeatRecord) == 16, "SeatRecord is 16 bytes on the wire");
+
+// Cards with a role: the first play of a round holds card 1; the holders of
+// the two special cards form one side.
+enum {
+    RILO_CARD_1 = 1,
+    RILO_SPECIAL_1 = 39,
+    RILO_SPECIAL_2 = 50,
+    RILO_SOLO_MULTIPLIER = 4,
+};
 
 // -1 and 0 for an id outside 0..51.
 int CardSuit(int id);
@@ -43,6 +49,40 @@ public:
 
     void Reset(BOOL bFull) override;
     void ResetGame() override;
+    int SetupRound() override;
+
+    // The game's records (see RiloRecords.h). FillStartInfo sets status bit
+    // 0x8000 when one chair holds both special cards.
+    int GetTableStatusSize() const override;
+    int FillTableStatus(BYTE* out, int size, int chair, BOOL bNoCards) const override;
+    int GetStartInfoSize() const override;
+    int FillStartInfo(BYTE* out, int size, int chair, BOOL bNoCards) override;
+    int GetResultSize() const override;
+    // The running totals gain a decided round once, however often it is filled.
+    int FillResult(BYTE* out, int size, int param, int chair) override;
+
+    int AssignGroups() override;
+    int SetFirstTurn() override;
+    int DecideBanker() override;
+    int DecideNextBanker(const BYTE* result, int size) override;
+    int DecideDealChair() override;
+    int DecideFirstPlayer() override;
+    int CompareSideWithBanker(const GameResultRecord& out, int param, int chair) const override;
+    int AdjustScores() override;
+    int ComputeScores(GameResultRecord& out, int param, int* scores, int* deposits) override;
+    int ScoreBetweenChairs(int chairA, int chairB, int value) const override;
+    // Card 1 while it has not been played.
+    int FillAutoPlay(BYTE* request, int size) override;
+    // Also books the holders of cards 1, 39 and 50.
+    int Deal() override;
+    int RecordPlay(int chair, const int* ids, int type) override;
+    int SumCardPoints(int chair, const int* ids, int extra) const override;
+    // Books the finish and decides the round: 0 while it goes on, else the
+    // result kind.
+    int RecordFinish(int chair) override;
+    // While card 1 has not been played, the play must hold it.
+    int CheckPlay(int chair, const int* ids, int n, int type, int* out) override;
+    int FinishTurn(BOOL& bNewLead) override;
 
     int GetCardSuit(int id) const override;
     int GetCardRank(int id) const override;
@@ -65,8 +105,23 @@ public:
 
     virtual int CountRanks(const int* counts, int type) const;
     virtual int GetTypeExtra(const int* counts, int type) const;
+    // Appends a deck record for every card of four 13-card hands (hands has
+    // 52 entries, hand j at 13 x j), card by card across the hands.
+    virtual int BuildHandRecords(const int* hands);
+    // Rewrites every seat's win byte: 1 for the winners, 0 for the others.
+    virtual int DecideRoundResult();
 
 protected:
+    BOOL IsSeat(int chair) const { return IsValidChair(chair) && chair < RILO_CHAIRS; }
+    // The chair holding both special cards, else -1.
+    int SoloHolder() const;
+    int TeamOf(int chair) const { return m_aSeat[chair].nTeam; }
+    // Two against two reads kind 1024 before the round is decided; such a
+    // round, or one of no kind, has no scores yet.
+    BOOL IsRoundOpen() const;
+    int DecideWinners();
+    void SetWinners(int team);
+    void SoloScores(int solo, int b, int* values) const;
     int DetectFourPlusOne(const int* kinds, PlayInfo& info) const;
     BOOL IsFlush(const int* kinds) const;
     int TopKind(const int* kinds) const;
@@ -80,6 +135,8 @@ protected:
     int m_anLastRound[RILO_CHAIRS];
     int m_anTotals[RILO_CHAIRS];
     SeatRecord m_aSeat[RILO_CHAIRS];
+    BOOL m_bDecided;      // DecideRoundResult ended the round
+    BOOL m_bTotalsBooked; // the decided round is in the running totals
 
 private:
     void ResetRound();
