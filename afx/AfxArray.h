@@ -94,4 +94,5 @@ private:
 };
 
 class CByteArray : public CArray<BYTE, BYTE> {};
+class CDWordArray : public CArray<DWORD, DWORD> {};
 class CStringArray : public CArray<CString, LPCSTR> {};

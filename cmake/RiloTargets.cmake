@@ -72,8 +72,18 @@ function(rilo_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
+  # GUI tests run one at a time: under this Wine, two GUI processes on
+  # displays of their own can kill each other with X errors (BadWindow on
+  # X_UnmapWindow) when top-level windows are destroyed.
+  set(locks)
+  if(A_GUI)
+    list(APPEND locks wine-gui)
+  endif()
   if(A_LOCK)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wineserver-input)
+    list(APPEND locks wineserver-input)
+  endif()
+  if(locks)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 

@@ -61,21 +61,18 @@ public:
     int GetType() const { return m_type; }
     // A null user means no credentials; an empty one still counts.
     void SetCredentials(LPCSTR user, LPCSTR password);
-    BOOL HasCredentials() const { return m_credentials; }
 
     // The target of an operation. address and port in network order; an
     // address of 0 asks the proxy to resolve the name (SOCKS4A, SOCKS5).
     void SetTarget(int operation, LPCSTR name, u32 address, u16 port);
     void SetTargetName(LPCSTR name) { m_name = name; }
-    const CString& GetTargetName() const { return m_name; }
-    u32 GetTargetAddress() const { return m_address; }
-    u16 GetTargetPort() const { return m_port; }
     int GetOperation() const { return m_operation; }
     int GetStep() const { return m_step; }
 
-    // PROXY_ERR_REQUEST when the request would carry what must not be sent:
-    // an empty name or one with control characters where the name is sent,
-    // a SOCKS5 name, user or password longer than 255 bytes.
+    // PROXY_ERR_REQUEST when there is no such request (no proxy type or
+    // operation, an HTTP bind) or it would carry what must not be sent: a
+    // name with control characters, a SOCKS5 name, user or password longer
+    // than 255 bytes.
     int CheckTarget() const;
     // A host text fit to be sent to a proxy: not empty, no control characters.
     static BOOL IsSafeName(LPCSTR name);

@@ -1,5 +1,6 @@
 #include "rules/TableHelpers.h"
 
+#include "afx/AfxString.h"
 #include "foundation/Helpers.h"
 #include "rules/CardTable.h"
 
@@ -35,9 +36,6 @@ int Draw(int n)
 const int kLevelThreshold[20] = {0, 10, 30, 60, 100, 200, 400, 640, 920, 1240,
     2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
 const int kLevelValue[20] = {1, 2, 3, 4, 5, 10, 12, 14, 16, 18, 50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
-
-// Titles are code page 936 text.
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE; }
 
 int Lowest(const int* values, int n)
 {
@@ -115,7 +113,7 @@ BOOL FindTitle(const CTitleMap& titles, int level, char* out, int outSize)
     const int length = static_cast<int>(strnlen(text, sizeof(found->second.szTitle)));
     int copied = 0;
     while (copied < length) {
-        const int step = IsLeadByte(text[copied]) && copied + 1 < length ? 2 : 1;
+        const int step = afx::IsLeadByte936(static_cast<unsigned char>(text[copied])) && copied + 1 < length ? 2 : 1;
         if (copied + step > outSize - 1)
             break;
         copied += step;

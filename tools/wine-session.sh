@@ -15,6 +15,9 @@ case $1 in
     echo "$display" >"$dir/session-display"
     wineserver -p >/dev/null 2>&1 </dev/null
     DISPLAY=$display wine cmd /c exit >/dev/null 2>&1 </dev/null
+    # The desktop process goes on setting up after the first program ends;
+    # a GUI test that starts before it is done can die of an X error.
+    sleep 3
     echo "$display"
     ;;
   stop)

@@ -69,7 +69,10 @@ TEST_CASE("after a time-out the late reply never answers the next request")
         CHECK(timedOut == 1);
         CHECK(waited >= 0.45);
         CHECK(waited < 1.4); // the late reply comes at 1.5 s
-        Sleep(1300); // the late reply has come and was stored meanwhile
+        // The late reply comes meanwhile and is stored; the margin is for a
+        // loaded machine, where a reply that came after the next request went
+        // out would rightly be a reply-protocol error instead.
+        Sleep(2500);
         CHECK(c.Ask(101, "mine") == "101:mine");
         CHECK(TakeAllPosted(100).empty());
     }

@@ -1,0 +1,53 @@
+// CDialog: a modeless dialog from a resource template or one in memory. The
+// dialog's window is subclassed when it is made, so WM_INITDIALOG and every
+// later message go through the map; what the map leaves goes to the system's
+// dialog procedure. OnInitDialog exchanges data (DDX_Control binds controls).
+// There is no modal loop: EndDialog, OnOK and OnCancel destroy the window.
+#pragma once
+
+#include "afx/AfxWnd.h"
+
+class CDialog;
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+    BOOL m_bFailed = FALSE;
+
+    // The control's window, or null (and the exchange fails) when there is none.
+    HWND PrepareCtrl(int nIDC);
+    void Fail() { m_bFailed = TRUE; }
+};
+
+// Subclasses the dialog's control nIDC onto rControl, once.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    CDialog() = default;
+
+    // FALSE, the object untouched, when the template is missing or the
+    // dialog cannot be made.
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    virtual BOOL CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd = nullptr, HINSTANCE hInst = nullptr);
+
+    virtual BOOL OnInitDialog();
+    // FALSE when a DDX call failed.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    void EndDialog(int nResult);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};

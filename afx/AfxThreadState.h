@@ -1,0 +1,44 @@
+// Per-thread state of the window layer: the message being dispatched (for
+// Default), the window being created (for the creation hook), the thread's
+// CWinThread, and the temporary-object maps that the idle loop empties.
+// Internal to the layer.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+class CWnd;
+class CWinThread;
+
+namespace afx {
+
+// A map holding temporary wrapper objects of this thread.
+class CTemporaryMap {
+public:
+    virtual void DeleteTemporaries() noexcept = 0;
+
+protected:
+    ~CTemporaryMap() = default;
+};
+
+struct CThreadState {
+    CWinThread* pThread = nullptr;
+    CWnd* pWndInit = nullptr;   // attached by the creation hook to the next window made
+    HHOOK hHookCbt = nullptr;
+    int nHookUsers = 0;
+    MSG lastSentMsg = {};       // the message being dispatched on this thread
+    int nDispatchDepth = 0;     // window procedures of the layer on the stack
+    std::vector<CTemporaryMap*> temporaryMaps;
+};
+
+CThreadState& ThreadState() noexcept;
+void RegisterTemporaryMap(CTemporaryMap* map) noexcept;
+void UnregisterTemporaryMap(CTemporaryMap* map) noexcept;
+
+} // namespace afx
+
+// Frees every temporary object of this thread. Refused (FALSE, nothing freed)
+// while a window procedure of the layer is running on the thread, since its
+// handlers may hold temporary pointers.
+BOOL AfxDeleteTempMaps() noexcept;
