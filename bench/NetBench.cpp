@@ -2,8 +2,8 @@
 // (record -> codec stages -> chunk list -> frames with CRC) and decode
 // (stream -> frames -> reassembly -> join -> codec -> record), per message
 // size; and a burst of many small frames arriving in one read.
-#include "net/NetFrameAssembler.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetFrameAssembler.h"
+#include "foundation/net/NetWire.h"
 
 #include <benchmark/benchmark.h>
 

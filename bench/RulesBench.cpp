@@ -1,7 +1,7 @@
 // The rules object as the client uses it on every click: classifying a
 // selection, comparing it with the last play, and building a throw-away
 // CRiloTable; and the classification of every five-card set of the deck.
-#include "rules/RiloTable.h"
+#include "game/RiloTable.h"
 
 #include <benchmark/benchmark.h>
 

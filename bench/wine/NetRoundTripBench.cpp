@@ -2,7 +2,7 @@
 // stand-in, under Wine: the start-up connect (Create -> greeting -> socket
 // thread ready -> first reply) and 1000 requests per body size, with their
 // percentiles.
-#include "net/NetSocket.h"
+#include "foundation/net/NetSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/StandIn.h"
 

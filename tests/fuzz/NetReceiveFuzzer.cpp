@@ -7,8 +7,8 @@
 // chooses. Checked: the receive buffer never holds more than one frame's
 // worth, a lost stream stays lost and silent, assembled data stays within
 // the size cap.
-#include "net/NetFrameAssembler.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetFrameAssembler.h"
+#include "foundation/net/NetWire.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // than it was offered and no more than it asked for, buffers stay within
 // their caps, the outcomes fit the operation, a finished handshake asks for
 // nothing, and the same bytes fed one at a time give the same outcomes.
-#include "net/ProxyHandshake.h"
+#include "foundation/net/ProxyHandshake.h"
 
 #include <cstdint>
 #include <cstdlib>

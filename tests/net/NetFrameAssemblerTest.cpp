@@ -1,4 +1,4 @@
-#include "net/NetFrameAssembler.h"
+#include "foundation/net/NetFrameAssembler.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <doctest.h>

@@ -1,5 +1,5 @@
 // CNetSocket under Wine against the Python stand-in on 127.0.0.1.
-#include "net/NetSocket.h"
+#include "foundation/net/NetSocket.h"
 #include "tests/net/NetWin32Support.h"
 
 #include <doctest.h>

@@ -1,7 +1,7 @@
 // Our frames against the stand-in's independent Python implementation of the
 // same bytes: for the same inputs both make identical frames, and each
 // decodes what the other made.
-#include "net/NetFrameAssembler.h"
+#include "foundation/net/NetFrameAssembler.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <doctest.h>

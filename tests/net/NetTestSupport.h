@@ -1,8 +1,8 @@
 // Frame builders and a recording sink shared by the network tests.
 #pragma once
 
-#include "net/NetFrameAssembler.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetFrameAssembler.h"
+#include "foundation/net/NetWire.h"
 
 #include <cstring>
 #include <string>

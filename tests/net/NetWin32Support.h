@@ -2,7 +2,7 @@
 // the connection posts to this thread, and the thread and handle probes.
 #pragma once
 
-#include "net/NetSocket.h"
+#include "foundation/net/NetSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/StandIn.h"
 

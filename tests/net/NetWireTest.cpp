@@ -1,6 +1,6 @@
 #include "foundation/Helpers.h"
 #include "foundation/Log.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetWire.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <doctest.h>

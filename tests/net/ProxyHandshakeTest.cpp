@@ -1,7 +1,7 @@
 // The proxy handshakes without a socket: the wire bytes of every request,
 // each error code from a scripted reply, and replies taken whole or one
 // byte at a time.
-#include "net/ProxyHandshake.h"
+#include "foundation/net/ProxyHandshake.h"
 
 #include <doctest.h>
 

@@ -5,9 +5,9 @@
 // stand-in: handshake, hand-over to CNetSocket::Attach, start block,
 // request and reply.
 #include "afx/AfxSocketWnd.h"
-#include "net/NetSocket.h"
-#include "net/ProxySocket.h"
-#include "net/SyncProxySocket.h"
+#include "foundation/net/NetSocket.h"
+#include "foundation/net/ProxySocket.h"
+#include "foundation/net/SyncProxySocket.h"
 #include "tests/net/NetWin32Support.h"
 #include "tests/net/ProxyPeer.h"
 #include "tests/net/ProxyTestSupport.h"

@@ -3,7 +3,7 @@
 // a blocking loopback client for the far side of a connection.
 #pragma once
 
-#include "net/NetResolver.h"
+#include "foundation/net/NetResolver.h"
 
 #include <winsock2.h>
 

@@ -2,7 +2,7 @@
 // sets what the engine leaves to it (deck order, multiplier, stored result).
 #pragma once
 
-#include "rules/RiloTable.h"
+#include "game/RiloTable.h"
 
 #include <climits>
 #include <cstring>

@@ -2,7 +2,7 @@
 // and the engine's generic card model with jokers and two packs.
 #pragma once
 
-#include "rules/RiloTable.h"
+#include "game/RiloTable.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // Classifies every set of one to five cards of the deck, as 13-entry lists
 // padded with -1, and counts the play types.
-#include "RulesFixtures.h"
+#include "tests/rules/RulesFixtures.h"
 
 #include <doctest.h>
 

@@ -1,4 +1,4 @@
-#include "net/NetWire.h"
+#include "foundation/net/NetWire.h"
 
 #include "foundation/Crc32.h"
 #include "foundation/Log.h"

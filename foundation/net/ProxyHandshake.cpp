@@ -1,4 +1,4 @@
-#include "net/ProxyHandshake.h"
+#include "foundation/net/ProxyHandshake.h"
 
 #include "afx/AfxArray.h"
 #include "foundation/Base64.h"

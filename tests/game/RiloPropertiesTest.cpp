@@ -1,6 +1,6 @@
 // Properties of the game's classification and comparison over random plays
 // and random lists (fixed seeds, so a failure repeats).
-#include "RulesFixtures.h"
+#include "tests/rules/RulesFixtures.h"
 
 #include <doctest.h>
 

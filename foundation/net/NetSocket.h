@@ -13,10 +13,10 @@
 #include "afx/AfxString.h"
 #include "afx/afxtypes.h"
 #include "foundation/SectionLock.h"
-#include "net/NetFrameAssembler.h"
-#include "net/NetPeer.h"
-#include "net/NetResolver.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetFrameAssembler.h"
+#include "foundation/net/NetPeer.h"
+#include "foundation/net/NetResolver.h"
+#include "foundation/net/NetWire.h"
 
 #include <winsock2.h>
 

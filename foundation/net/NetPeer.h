@@ -7,7 +7,7 @@
 #include "afx/afxtypes.h"
 #include "foundation/ByteBuffer.h"
 #include "foundation/SectionLock.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetWire.h"
 
 struct NetPeer {
     NetPeer();

@@ -1,4 +1,4 @@
-#include "rules/RiloTable.h"
+#include "game/RiloTable.h"
 
 #include "rules/TableHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "net/SyncProxySocket.h"
+#include "foundation/net/SyncProxySocket.h"
 
 IMPLEMENT_DYNAMIC(CSyncProxySocket, CProxySocket)
 

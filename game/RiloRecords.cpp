@@ -1,4 +1,4 @@
-#include "rules/RiloRecords.h"
+#include "game/RiloRecords.h"
 
 #include "rules/RecordFields.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "rules/PlayTable.h"
-#include "rules/RiloRecords.h"
+#include "game/RiloRecords.h"
 
 // The game's own play types beside the engine's single, pair, triple, bomb,
 // full house and run.

@@ -2,7 +2,7 @@
 // it is given no resolver of its own.
 #pragma once
 
-#include "net/NetResolver.h"
+#include "foundation/net/NetResolver.h"
 
 class CSystemResolver : public CNetResolver {
 public:

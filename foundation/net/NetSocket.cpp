@@ -1,7 +1,7 @@
-#include "net/NetSocket.h"
+#include "foundation/net/NetSocket.h"
 
 #include "foundation/Helpers.h"
-#include "net/SystemResolver.h"
+#include "foundation/net/SystemResolver.h"
 
 #include <mswsock.h>
 

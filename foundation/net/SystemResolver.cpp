@@ -1,4 +1,4 @@
-#include "net/SystemResolver.h"
+#include "foundation/net/SystemResolver.h"
 
 #include <winsock2.h>
 

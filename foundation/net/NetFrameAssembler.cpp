@@ -1,4 +1,4 @@
-#include "net/NetFrameAssembler.h"
+#include "foundation/net/NetFrameAssembler.h"
 
 namespace {
 // A message's encoded payload is its record plus two stage prefixes, an AES

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "afx/afxtypes.h"
-#include "net/NetPeer.h"
-#include "net/NetWire.h"
+#include "foundation/net/NetPeer.h"
+#include "foundation/net/NetWire.h"
 
 // What AppendChunk writes into the NetSourceInfo in front of a message.
 struct NetOrigin {

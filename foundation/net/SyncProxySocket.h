@@ -5,7 +5,7 @@
 // hand the handle on (CNetSocket::Attach) and must see that it is closed once.
 #pragma once
 
-#include "net/ProxySocket.h"
+#include "foundation/net/ProxySocket.h"
 
 class CSyncProxySocket : public CProxySocket {
     DECLARE_DYNAMIC(CSyncProxySocket)

@@ -1,6 +1,6 @@
 // The records on the wire: layouts, round trips through the bytes, readers
 // that refuse short records, and what the game's fills put in them.
-#include "GameFixtures.h"
+#include "tests/rules/GameFixtures.h"
 
 #include <doctest.h>
 

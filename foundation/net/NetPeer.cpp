@@ -1,4 +1,4 @@
-#include "net/NetPeer.h"
+#include "foundation/net/NetPeer.h"
 
 NetPeer::NetPeer() : reply() {}
 

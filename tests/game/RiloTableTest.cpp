@@ -1,7 +1,7 @@
 // The game's rules: card model, classification, comparison and the helpers
 // of the hint search. Card ids: 3..K, A, 2 of diamonds are 1..12, 0; clubs
 // add 13, hearts 26, spades 39.
-#include "RulesFixtures.h"
+#include "tests/rules/RulesFixtures.h"
 #include "rules/TableHelpers.h"
 
 #include <doctest.h>

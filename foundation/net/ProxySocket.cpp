@@ -1,6 +1,6 @@
-#include "net/ProxySocket.h"
+#include "foundation/net/ProxySocket.h"
 
-#include "net/NetSocket.h"
+#include "foundation/net/NetSocket.h"
 
 IMPLEMENT_DYNAMIC(CProxySocket, CAsyncSocket)
 

@@ -1,4 +1,4 @@
-#include "net/NetResolver.h"
+#include "foundation/net/NetResolver.h"
 
 BOOL ParseDottedAddress(LPCSTR text, u32* address)
 {

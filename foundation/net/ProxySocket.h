@@ -16,8 +16,8 @@
 
 #include "afx/AfxAsyncSocket.h"
 #include "afx/AfxString.h"
-#include "net/NetResolver.h"
-#include "net/ProxyHandshake.h"
+#include "foundation/net/NetResolver.h"
+#include "foundation/net/ProxyHandshake.h"
 
 class CProxySocket : public CAsyncSocket {
     DECLARE_DYNAMIC(CProxySocket)
