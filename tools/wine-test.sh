@@ -18,21 +18,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ "${RILO_TEST_GUI:-0}" = 1 ]; then
-  if ! display=$("$here/xvfb-start.sh" "$work"); then
-    echo "wine-test: no X display could be started" >&2
-    exit 1
+run_once() {
+  local try=$1
+  shift
+  if [ "${RILO_TEST_GUI:-0}" = 1 ]; then
+    mkdir -p "$work/x$try"
+    if ! display=$("$here/xvfb-start.sh" "$work/x$try"); then
+      echo "wine-test: no X display could be started" >&2
+      exit 1
+    fi
+    pids+=($(cat "$work/x$try/xvfb.pid") $(cat "$work/x$try/wm.pid"))
+    export DISPLAY=$display
+  elif [ -n "${RILO_SESSION_DISPLAY:-}" ]; then
+    export DISPLAY=$RILO_SESSION_DISPLAY
+  else
+    unset DISPLAY
   fi
-  pids+=($(cat "$work/xvfb.pid") $(cat "$work/wm.pid"))
-  export DISPLAY=$display
-elif [ -n "${RILO_SESSION_DISPLAY:-}" ]; then
-  export DISPLAY=$RILO_SESSION_DISPLAY
-else
-  unset DISPLAY
-fi
+  timeout -k 5 "$limit" wine "$@" >"$work/out" 2>"$work/err" </dev/null
+}
 
-timeout -k 5 "$limit" wine "$@" >"$work/out" 2>"$work/err" </dev/null
+# Under this Wine a GUI process on a display of its own now and then dies of
+# an X protocol error (BadWindow on X_UnmapWindow) within its first second;
+# such a start is made once more, on a fresh display. Any other failure stands.
+started=$SECONDS
+run_once 1 "$@"
 rc=$?
+if [ $rc -ne 0 ] && [ "${RILO_TEST_GUI:-0}" = 1 ] && [ $((SECONDS - started)) -lt 10 ] && grep -q '^X Error of failed request' "$work/out" "$work/err"; then
+  echo "wine-test: $1 died of an X error at start-up; running it again" >&2
+  cat "$work/err" >&2
+  run_once 2 "$@"
+  rc=$?
+fi
 if [ $rc -ge 124 ] && [ $rc -le 137 ]; then
   echo "wine-test: $1 did not stop within ${limit}s; ending the prefix's wineserver" >>"$work/err"
   wineserver -k >/dev/null 2>&1 </dev/null
