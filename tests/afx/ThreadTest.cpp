@@ -298,6 +298,10 @@ TEST_CASE("AfxRegisterWndClass gives one name per set of attributes, valid for t
     REQUIRE(other);
     CHECK(std::string(other) != plain);
     CHECK(AfxRegisterWndClass(CS_DBLCLKS, arrow) == other);
+    LPCSTR noCursor = AfxRegisterWndClass(CS_DBLCLKS);
+    REQUIRE(noCursor);
+    CHECK(std::string(noCursor) != other);
+    CHECK(std::string(AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) != plain);
     WNDCLASSA wc;
     REQUIRE(GetClassInfoA(AfxGetInstanceHandle(), other, &wc));
     CHECK(wc.style == CS_DBLCLKS);
