@@ -10,12 +10,6 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-namespace {
-// The dialog's own procedure: the map has run before it, so it declines
-// everything and the system's dialog handling applies.
-INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept { return FALSE; }
-}
-
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
     HWND h = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
@@ -33,34 +27,31 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
         pDX->Fail();
 }
 
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
+{
+    HWND h = pDX->PrepareCtrl(nIDC);
+    if (!h)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        value = static_cast<int>(::SendMessageA(h, BM_GETCHECK, 0, 0));
+        return;
+    }
+    const bool known = value == BST_UNCHECKED || value == BST_CHECKED || value == BST_INDETERMINATE;
+    ::SendMessageA(h, BM_SETCHECK, static_cast<WPARAM>(known ? value : BST_UNCHECKED), 0);
+}
+
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
 {
-    HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC resource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HGLOBAL loaded = resource ? ::LoadResource(hInst, resource) : nullptr;
-    const void* dialogTemplate = loaded ? ::LockResource(loaded) : nullptr;
-    if (!dialogTemplate)
-        return FALSE;
-    return CreateIndirect(static_cast<LPCDLGTEMPLATEA>(dialogTemplate), pParentWnd, hInst);
+    HINSTANCE hInst = nullptr;
+    LPCDLGTEMPLATEA dialogTemplate = afx::FindDialogTemplate(lpszTemplateName, &hInst);
+    return dialogTemplate && CreateIndirect(dialogTemplate, pParentWnd, hInst);
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
 {
-    if (m_hWnd || !lpDialogTemplate || !afx::HookWindowCreate(this))
-        return FALSE;
-    m_bCreating = TRUE;
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
-        AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
-    m_bCreating = FALSE;
-    afx::UnhookWindowCreate();
-    if (hWnd && m_hWnd == hWnd)
-        return TRUE;
-    Detach();
-    if (hWnd)
-        ::DestroyWindow(hWnd);
-    return FALSE;
+    return CreateDlgIndirect(lpDialogTemplate, pParentWnd, hInst);
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }

@@ -20,6 +20,10 @@
 #include <windows.h>
 
 struct CCreateContext;
+class CMenu;
+
+// The id of a frame's main pane: its view, or the splitter that holds the views.
+#define AFX_IDW_PANE_FIRST 0xE900
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -112,6 +116,8 @@ public:
 
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr) { return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer); }
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+    // One WM_MOUSELEAVE (TME_LEAVE) when the pointer leaves the window; call it again after each.
+    BOOL TrackMouseEvent(DWORD dwFlags = TME_LEAVE);
     CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
     static CWnd* GetCapture() { return FromHandle(::GetCapture()); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
@@ -123,6 +129,8 @@ public:
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    // Returns the previous id.
+    int SetDlgCtrlID(int nID) { return static_cast<int>(::SetWindowLongPtrA(m_hWnd, GWLP_ID, nID)); }
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
 
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
@@ -130,6 +138,9 @@ public:
     // Changes the style bits; nFlags, when not 0, are SetWindowPos flags for a frame update.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    // The window's menu bar; null removes it (the menu is not destroyed).
+    BOOL SetMenu(CMenu* pMenu);
 
     void SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount); }
@@ -147,6 +158,10 @@ protected:
     virtual void PreSubclassWindow();
     // Runs after the window is gone and the object detached.
     virtual void PostNcDestroy();
+    // Makes this object's window a dialog from the template in memory, through
+    // the creation hook (WM_INITDIALOG reaches the map); the system's dialog
+    // procedure gets what the map leaves. FALSE, the object untouched, when it fails.
+    BOOL CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
 
     // CWnd's own entries: reflect to the child that sent them, else Default.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -168,8 +183,7 @@ private:
     void DetachDestroyed() noexcept;
     void HookCreatedWindow(HWND hWnd) noexcept;
 
-    BOOL m_bCreating = FALSE; // inside Create/CreateEx/CreateIndirect
-    friend class CDialog;
+    BOOL m_bCreating = FALSE; // inside CreateEx/CreateDlgIndirect
 };
 
 // The creation hook, and the window procedure of every window of the layer.
@@ -190,4 +204,9 @@ BOOL HookWindowCreate(CWnd* pWnd) noexcept;
 void UnhookWindowCreate() noexcept;
 // This thread's CWnd map, for diagnostics and tests.
 CHandleMap<CWnd, HWND>& WndMap() noexcept;
+// The dialog template resource of that name, null when it is missing; the
+// module that holds it in *phInst.
+LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR lpszTemplateName, HINSTANCE* phInst);
+// The style of a template in memory (DLGTEMPLATE or DLGTEMPLATEEX).
+DWORD DialogTemplateStyle(LPCDLGTEMPLATEA lpDialogTemplate);
 } // namespace afx

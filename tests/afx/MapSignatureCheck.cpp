@@ -16,6 +16,14 @@ protected:
     afx_msg HBRUSH CtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 #elif RILO_CASE == 6
     afx_msg BOOL OnClicked();
+#elif RILO_CASE == 8
+    afx_msg void OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+#elif RILO_CASE == 9
+    afx_msg void OnRange();
+#elif RILO_CASE == 10
+    afx_msg void OnContextMenu(CPoint pos);
+#elif RILO_CASE == 11
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO& mmi);
 #endif
     DECLARE_MESSAGE_MAP()
 };
@@ -37,6 +45,14 @@ BEGIN_MESSAGE_MAP(CCheckWnd, CWnd)
     ON_WM_CTLCOLOR_REFLECT()
 #elif RILO_CASE == 6
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+#elif RILO_CASE == 8
+    ON_WM_COPYDATA()
+#elif RILO_CASE == 9
+    ON_COMMAND_RANGE(100, 110, OnRange)
+#elif RILO_CASE == 10
+    ON_WM_CONTEXTMENU()
+#elif RILO_CASE == 11
+    ON_WM_GETMINMAXINFO()
 #else
     ON_WM_CTLCOLOR() // CWnd's own handler fits
 #endif
