@@ -132,6 +132,37 @@ BEGIN_MESSAGE_MAP(CHarnessFrame, CFrameWnd)
     ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
 END_MESSAGE_MAP()
 
+// Two columns of equal width.
+class CColumnsSplitter : public CSplitterWnd {
+public:
+    void RecalcLayout() override
+    {
+        CRect inside;
+        GetInsideRect(inside);
+        const int width = inside.Width() / m_nCols;
+        for (int col = 0; col < m_nCols; ++col) {
+            if (CWnd* pane = GetPane(0, col))
+                pane->MoveWindow(inside.left + col * width, inside.top, width, inside.Height());
+        }
+    }
+};
+
+// The game's layout in small: a splitter in the pane's place, its cells made
+// from run-time classes with the frame's creation context.
+class CSplitFrame : public CHarnessFrame {
+    DECLARE_DYNCREATE(CSplitFrame)
+public:
+    CColumnsSplitter m_split;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) override
+    {
+        return m_split.CreateStatic(this, 1, 2) && m_split.CreateView(0, 0, RUNTIME_CLASS(CHarnessForm), CSize(100, 100), pContext)
+            && m_split.CreateView(0, 1, RUNTIME_CLASS(CHarnessForm), CSize(100, 100), pContext);
+    }
+};
+IMPLEMENT_DYNCREATE(CSplitFrame, CHarnessFrame)
+
 CRect ChildRect(const CWnd& parent, HWND child)
 {
     CRect r;
@@ -176,6 +207,15 @@ TEST_CASE("a harness frame lays its dialog bar above its form pane, which gets W
     // The form's first update exchanged its data.
     CHECK(form->m_first.m_hWnd == GetDlgItem(form->m_hWnd, IDC_HARNESS_FIRST));
     CHECK(SendDlgItemMessageA(form->m_hWnd, IDC_HARNESS_CHECK, BM_GETCHECK, 0, 0) == BST_CHECKED);
+
+    // The form's total size is its template's; the layer keeps it and shows no scroll bars.
+    CRect templateRect(0, 0, 200, 120);
+    MapDialogRect(form->m_hWnd, &templateRect);
+    CHECK(form->GetTotalSize() == templateRect.Size());
+    CHECK(form->SetScrollSizes(MM_TEXT, CSize(0, 0)));
+    CHECK(form->GetTotalSize() == CSize(0, 0));
+    CHECK_FALSE(form->SetScrollSizes(MM_LOENGLISH, CSize(10, 10)));
+    CHECK(form->GetTotalSize() == CSize(0, 0));
 
     // Caption and menu come from the resource id; without FWS_ADDTOTITLE the caption is the frame's title alone.
     CString caption;
@@ -238,6 +278,20 @@ TEST_CASE("Enter in the form reaches its IDOK handler and Tab moves the focus")
     PostMessageA(second, WM_KEYDOWN, VK_RETURN, 1);
     PumpPending(1000);
     CHECK(g_log.Filtered("form IDOK").size() == 2);
+
+    // Enter in the edit of a drop-down combo box made on the form, as an input box is.
+    CComboBox* input = new CComboBox;
+    REQUIRE(input->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT,
+        CRect(4, 60, 150, 260), form, 1));
+    HWND inputEdit = GetWindow(input->m_hWnd, GW_CHILD);
+    REQUIRE(inputEdit);
+    SetFocus(inputEdit);
+    REQUIRE(GetFocus() == inputEdit);
+    PostMessageA(inputEdit, WM_KEYDOWN, VK_RETURN, 1);
+    PumpPending(1000);
+    CHECK(g_log.Filtered("form IDOK").size() == 3);
+    input->DestroyWindow();
+    delete input;
 
     frame->DestroyWindow();
     PumpFor(300);
@@ -389,6 +443,33 @@ TEST_CASE("ProcessShellCommand makes document, frame and view from the template;
 
     app->m_nCmdShow = savedShow;
     app->m_lpCmdLine = savedLine;
+    PumpFor(100);
+}
+
+TEST_CASE("in a splitter in the pane's place, every cell is a view of the document and the first is active")
+{
+    CSingleDocTemplate docTemplate(IDR_HARNESS, RUNTIME_CLASS(CHarnessDoc), RUNTIME_CLASS(CSplitFrame), RUNTIME_CLASS(CHarnessForm));
+    g_log.Clear();
+    CDocument* doc = docTemplate.OpenNewDocument(TRUE);
+    REQUIRE(doc);
+    CSplitFrame* frame = static_cast<CSplitFrame*>(AfxGetApp()->m_pMainWnd);
+    REQUIRE(frame);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    CHECK(frame->IsKindOf(RUNTIME_CLASS(CSplitFrame)));
+    CHECK(doc->GetViewCount() == 2);
+    CHECK(g_log.Filtered("form OnInitialUpdate").size() == 2);
+    CHECK(frame->GetActiveView() == frame->m_split.GetPane(0, 0));
+    CHECK(frame->GetActiveView()->GetDocument() == doc);
+    // The splitter is the frame's pane, below the bar.
+    CRect client;
+    frame->GetClientRect(&client);
+    CHECK(ChildRect(*frame, frame->m_split.m_hWnd) == CRect(0, frame->m_bar.m_sizeDefault.cy, client.right, client.bottom));
+
+    g_log.Clear();
+    frame->SendMessage(WM_CLOSE);
+    CHECK(g_log.Lines()
+        == std::vector<std::string>{"frame OnClose", "form deleted", "form deleted", "doc deleted", "frame PostNcDestroy"});
+    CHECK(docTemplate.GetDocument() == nullptr);
     PumpFor(100);
 }
 
