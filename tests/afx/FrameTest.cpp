@@ -224,6 +224,7 @@ TEST_CASE("a harness frame lays its dialog bar above its form pane, which gets W
     HMENU menu = GetMenu(frame->m_hWnd);
     REQUIRE(menu);
     CHECK(GetMenuItemID(menu, 0) == ID_HARNESS_MENU_ITEM);
+    CHECK(frame->SendMessage(WM_GETICON, ICON_BIG) != 0);
 
     // The bar spans the top at its template's height; the pane has the rest, at every size.
     for (const CSize size : {CSize(400, 300), CSize(520, 180), CSize(300, 420)}) {
@@ -507,6 +508,8 @@ TEST_CASE("a document the template cannot start leaves nothing behind")
     CFrameWnd* frame = static_cast<CFrameWnd*>(AfxGetApp()->m_pMainWnd);
     REQUIRE(frame);
     CHECK_FALSE(frame->IsWindowVisible());
+    CHECK(frame->SendMessage(WM_GETICON, ICON_BIG) == 0); // nor an icon or a menu
+    CHECK(GetMenu(frame->m_hWnd) == nullptr);
     AfxGetApp()->m_pMainWnd = nullptr;
     frame->DestroyWindow();
     CHECK(plain.GetDocument() == nullptr);
