@@ -6,6 +6,7 @@
 #define IDD_HARNESS_BAR 301
 #define IDD_HARNESS_FORM 302
 #define IDD_HARNESS_POPUP_FORM 303
+#define IDD_HARNESS_FLAT_BAR 304 // no height, as the game's bar
 #define IDC_HARNESS_BAR_BUTTON 320
 #define IDC_HARNESS_FIRST 310
 #define IDC_HARNESS_SECOND 311

@@ -246,6 +246,17 @@ TEST_CASE("a harness frame lays its dialog bar above its form pane, which gets W
         SavePng(shot, TestOutputPath("afx_frame_harness"));
     CHECK(GetDlgItem(frame->m_bar.m_hWnd, IDC_HARNESS_BAR_BUTTON) != nullptr);
 
+    // A second bar, with no height, stacks below the first and takes nothing from the pane.
+    CDialogBar flat;
+    REQUIRE(flat.Create(frame, IDD_HARNESS_FLAT_BAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, IDD_HARNESS_FLAT_BAR));
+    CHECK(flat.m_sizeDefault.cy == 0);
+    CHECK(flat.GetBarStyle() == 0x2830);
+    CRect client;
+    frame->GetClientRect(&client);
+    CHECK(ChildRect(*frame, flat.m_hWnd) == CRect(0, frame->m_bar.m_sizeDefault.cy, client.right, frame->m_bar.m_sizeDefault.cy));
+    CHECK(ChildRect(*frame, form->m_hWnd) == CRect(0, frame->m_bar.m_sizeDefault.cy, client.right, client.bottom));
+    flat.DestroyWindow();
+
     // Taken off the frame, the resource menu still goes with it; the views delete themselves.
     frame->SetMenu(nullptr);
     g_log.Clear();
