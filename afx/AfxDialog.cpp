@@ -10,12 +10,6 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-namespace {
-// The dialog's own procedure: the map has run before it, so it declines
-// everything and the system's dialog handling applies.
-INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept { return FALSE; }
-}
-
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
     HWND h = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
@@ -33,28 +27,32 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
         pDX->Fail();
 }
 
-BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd); }
-
-namespace {
-LPCDLGTEMPLATEA LoadDialogTemplate(HINSTANCE hInst, LPCSTR lpszTemplateName)
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
-    HRSRC resource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HGLOBAL loaded = resource ? ::LoadResource(hInst, resource) : nullptr;
-    return loaded ? static_cast<LPCDLGTEMPLATEA>(::LockResource(loaded)) : nullptr;
+    HWND h = pDX->PrepareCtrl(nIDC);
+    if (!h)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        value = static_cast<int>(::SendMessageA(h, BM_GETCHECK, 0, 0));
+        return;
+    }
+    const bool known = value == BST_UNCHECKED || value == BST_CHECKED || value == BST_INDETERMINATE;
+    ::SendMessageA(h, BM_SETCHECK, static_cast<WPARAM>(known ? value : BST_UNCHECKED), 0);
 }
-} // namespace
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
 {
-    HINSTANCE hInst = AfxGetResourceHandle();
-    LPCDLGTEMPLATEA dialogTemplate = LoadDialogTemplate(hInst, lpszTemplateName);
+    HINSTANCE hInst = nullptr;
+    LPCDLGTEMPLATEA dialogTemplate = afx::FindDialogTemplate(lpszTemplateName, &hInst);
     return dialogTemplate && CreateIndirect(dialogTemplate, pParentWnd, hInst);
 }
 
 INT_PTR CDialog::DoModal()
 {
-    HINSTANCE hInst = AfxGetResourceHandle();
-    LPCDLGTEMPLATEA dialogTemplate = LoadDialogTemplate(hInst, MAKEINTRESOURCEA(m_nIDTemplate));
+    HINSTANCE hInst = nullptr;
+    LPCDLGTEMPLATEA dialogTemplate = afx::FindDialogTemplate(MAKEINTRESOURCEA(m_nIDTemplate), &hInst);
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (!MakeWindow(dialogTemplate, parent, hInst, TRUE))
         return -1;
@@ -78,21 +76,14 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd,
 
 BOOL CDialog::MakeWindow(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst, BOOL bModal)
 {
-    if (m_hWnd || !lpDialogTemplate || !afx::HookWindowCreate(this))
+    if (m_hWnd || !lpDialogTemplate)
         return FALSE;
+    // Set before creation: OnInitDialog may already end the dialog.
     m_bModal = bModal;
     m_bEnded = FALSE;
     m_nModalResult = -1;
-    m_bCreating = TRUE;
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
-        AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
-    m_bCreating = FALSE;
-    afx::UnhookWindowCreate();
-    if (hWnd && m_hWnd == hWnd)
+    if (CreateDlgIndirect(lpDialogTemplate, pParentWnd, hInst))
         return TRUE;
-    Detach();
-    if (hWnd)
-        ::DestroyWindow(hWnd);
     m_bModal = FALSE;
     return FALSE;
 }

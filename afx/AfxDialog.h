@@ -26,6 +26,9 @@ public:
 
 // Subclasses the dialog's control nIDC onto rControl, once.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+// A check box's state (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE); a value
+// outside those is shown as unchecked.
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)

@@ -1,5 +1,6 @@
 #include "afx/AfxMenu.h"
 
+#include "afx/AfxWinApp.h"
 #include "afx/AfxWnd.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
@@ -60,6 +61,18 @@ HMENU CMenu::Detach()
         afx::ThreadHandleMap<CMenu, HMENU>().RemovePermanent(h, this);
     m_hMenu = nullptr;
     return h;
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource)
+{
+    if (m_hMenu)
+        return FALSE;
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
+    if (menu && Attach(menu))
+        return TRUE;
+    if (menu)
+        ::DestroyMenu(menu);
+    return FALSE;
 }
 
 BOOL CMenu::CreateMenu()

@@ -38,6 +38,9 @@ public:
     BOOL Attach(HMENU hMenu);
     HMENU Detach();
 
+    // The menu resource of the resource module; FALSE when it is missing or
+    // this object holds a menu already.
+    BOOL LoadMenu(UINT nIDResource);
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
     BOOL DestroyMenu();

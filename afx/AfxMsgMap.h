@@ -262,6 +262,49 @@ AFX_ENTRY_KIND(Sig_b_notify, BOOL(NMHDR*, LRESULT*), "BOOL f(NMHDR* pNMHDR, LRES
     return AFX_HANDLER(reinterpret_cast<NMHDR*>(lParam), result);
 }
 
+// ON_COMMAND_RANGE: the handler learns which command of the range it got.
+AFX_ENTRY_KIND(Sig_v_u_cmd, void(UINT), "void f(UINT nID)")
+{
+    AFX_HANDLER(static_cast<UINT>(LOWORD(wParam)));
+    *result = 0;
+    return TRUE;
+}
+
+AFX_ENTRY_KIND(Sig_b_copydata, BOOL(CWnd*, COPYDATASTRUCT*), "BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct)")
+{
+    *result = AFX_HANDLER(WndFromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<COPYDATASTRUCT*>(lParam));
+    return TRUE;
+}
+
+AFX_ENTRY_KIND(Sig_v_showwindow, void(BOOL, UINT), "void OnShowWindow(BOOL bShow, UINT nStatus)")
+{
+    AFX_HANDLER(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+    *result = 0;
+    return TRUE;
+}
+
+AFX_ENTRY_KIND(Sig_v_windowpos, void(WINDOWPOS*), "void OnWindowPosChanging(WINDOWPOS* lpwndpos)")
+{
+    AFX_HANDLER(reinterpret_cast<WINDOWPOS*>(lParam));
+    *result = 0;
+    return TRUE;
+}
+
+// WM_CONTEXTMENU: screen coordinates, (-1, -1) when the keyboard asked.
+AFX_ENTRY_KIND(Sig_v_contextmenu, void(CWnd*, CPoint), "void OnContextMenu(CWnd* pWnd, CPoint pos)")
+{
+    AFX_HANDLER(WndFromHandle(reinterpret_cast<HWND>(wParam)), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    *result = 0;
+    return TRUE;
+}
+
+AFX_ENTRY_KIND(Sig_v_minmaxinfo, void(MINMAXINFO*), "void OnGetMinMaxInfo(MINMAXINFO* lpMMI)")
+{
+    AFX_HANDLER(reinterpret_cast<MINMAXINFO*>(lParam));
+    *result = 0;
+    return TRUE;
+}
+
 } // namespace afx
 
 // Entry kinds that hand the handler a CDC* wrap the message's HDC in a CDC
@@ -295,6 +338,14 @@ AFX_ENTRY_KIND(Sig_b_notify, BOOL(NMHDR*, LRESULT*), "BOOL f(NMHDR* pNMHDR, LRES
 #define ON_WM_CTLCOLOR() AFX_ON(AFX_WM_CTLCOLOR, Sig_h_ctlcolor, OnCtlColor)
 #define ON_WM_DRAWITEM() AFX_ON(WM_DRAWITEM, Sig_v_drawitem, OnDrawItem)
 #define ON_WM_MEASUREITEM() AFX_ON(WM_MEASUREITEM, Sig_v_measureitem, OnMeasureItem)
+#define ON_WM_CLOSE() AFX_ON(WM_CLOSE, Sig_v_v, OnClose)
+#define ON_WM_COPYDATA() AFX_ON(WM_COPYDATA, Sig_b_copydata, OnCopyData)
+#define ON_WM_SHOWWINDOW() AFX_ON(WM_SHOWWINDOW, Sig_v_showwindow, OnShowWindow)
+#define ON_WM_WINDOWPOSCHANGING() AFX_ON(WM_WINDOWPOSCHANGING, Sig_v_windowpos, OnWindowPosChanging)
+#define ON_WM_CONTEXTMENU() AFX_ON(WM_CONTEXTMENU, Sig_v_contextmenu, OnContextMenu)
+#define ON_WM_GETMINMAXINFO() AFX_ON(WM_GETMINMAXINFO, Sig_v_minmaxinfo, OnGetMinMaxInfo)
+// Comes only after CWnd::TrackMouseEvent(TME_LEAVE), once per call.
+#define ON_WM_MOUSELEAVE() AFX_ON(WM_MOUSELEAVE, Sig_v_v, OnMouseLeave)
 
 #define ON_WM_MOUSEMOVE() AFX_ON(WM_MOUSEMOVE, Sig_v_u_p, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() AFX_ON(WM_LBUTTONDOWN, Sig_v_u_p, OnLButtonDown)
@@ -306,6 +357,7 @@ AFX_ENTRY_KIND(Sig_b_notify, BOOL(NMHDR*, LRESULT*), "BOOL f(NMHDR* pNMHDR, LRES
 
 // Commands and control notifications sent to the parent (by control id).
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), &afx::Sig_v_v<ThisClass, &ThisClass::memberFxn>::Call},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn) {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), &afx::Sig_v_u_cmd<ThisClass, &ThisClass::memberFxn>::Call},
 #define ON_CONTROL(code, id, memberFxn) {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), &afx::Sig_v_v<ThisClass, &ThisClass::memberFxn>::Call},
 #define ON_NOTIFY(code, id, memberFxn) {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), &afx::Sig_v_notify<ThisClass, &ThisClass::memberFxn>::Call},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -14,8 +14,6 @@
 
 #include "afx/AfxWnd.h"
 
-#define AFX_IDW_PANE_FIRST 0xE900
-
 class CSplitterWnd : public CWnd {
     DECLARE_DYNAMIC(CSplitterWnd)
 public:

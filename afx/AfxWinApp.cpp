@@ -1,5 +1,6 @@
 #include "afx/AfxWinApp.h"
 
+#include "afx/AfxDocTemplate.h"
 #include "afx/AfxThreadState.h"
 #include "afx/AfxWnd.h"
 
@@ -23,11 +24,28 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_hInstance(::GetModuleHandleA(nullptr)),
 
 CWinApp::~CWinApp()
 {
+    for (INT_PTR i = 0; i < m_templates.GetSize(); ++i)
+        delete m_templates[i];
     if (g_app == this)
         g_app = nullptr;
     afx::CThreadState& state = afx::ThreadState();
     if (state.pThread == this)
         state.pThread = nullptr;
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate)
+{
+    if (pTemplate && m_templates.Add(pTemplate) < 0)
+        delete pTemplate;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) { rCmdInfo.m_nShellCommand = CCommandLineInfo::FileNew; }
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    if (rCmdInfo.m_nShellCommand != CCommandLineInfo::FileNew || m_templates.IsEmpty())
+        return FALSE;
+    return m_templates[0]->OpenNewDocument(TRUE) && m_pMainWnd;
 }
 
 CWinApp* AfxGetApp() { return g_app; }

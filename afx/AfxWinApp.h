@@ -2,9 +2,13 @@
 // thread that constructs it. AfxWinMain runs it: InitInstance, then the pump.
 #pragma once
 
+#include "afx/AfxArray.h"
+#include "afx/AfxCommandLineInfo.h"
 #include "afx/AfxWinThread.h"
 
 #include <windows.h>
+
+class CSingleDocTemplate;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -16,6 +20,17 @@ public:
     LPCSTR m_pszAppName;
     LPSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+
+    // The application owns its templates and deletes them with itself.
+    void AddDocTemplate(CSingleDocTemplate* pTemplate);
+    // The command line's text is never taken for a file name: FileNew.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // FileNew: a new document from the first template; FALSE when there is
+    // no template, the document cannot be made, or no main window results.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+private:
+    CArray<CSingleDocTemplate*, CSingleDocTemplate*> m_templates;
 };
 
 CWinApp* AfxGetApp();

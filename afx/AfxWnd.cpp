@@ -204,6 +204,50 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     return FALSE;
 }
 
+namespace {
+// The procedure of every dialog of the layer: the map has run before it, so
+// it declines everything and the system's dialog handling applies.
+INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept { return FALSE; }
+}
+
+BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
+{
+    if (m_hWnd || !lpDialogTemplate || !afx::HookWindowCreate(this))
+        return FALSE;
+    m_bCreating = TRUE;
+    HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
+        AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
+    m_bCreating = FALSE;
+    afx::UnhookWindowCreate();
+    if (hWnd && m_hWnd == hWnd)
+        return TRUE;
+    Detach();
+    if (hWnd)
+        ::DestroyWindow(hWnd);
+    return FALSE;
+}
+
+namespace afx {
+LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR lpszTemplateName, HINSTANCE* phInst)
+{
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC resource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HGLOBAL loaded = resource ? ::LoadResource(hInst, resource) : nullptr;
+    const void* dialogTemplate = loaded ? ::LockResource(loaded) : nullptr;
+    if (phInst)
+        *phInst = hInst;
+    return static_cast<LPCDLGTEMPLATEA>(dialogTemplate);
+}
+
+DWORD DialogTemplateStyle(LPCDLGTEMPLATEA lpDialogTemplate)
+{
+    const WORD* words = reinterpret_cast<const WORD*>(lpDialogTemplate);
+    if (words[0] == 1 && words[1] == 0xFFFF) // DLGTEMPLATEEX: version, signature, help id, extended style, style
+        return MAKELONG(words[6], words[7]);
+    return lpDialogTemplate->style;
+}
+} // namespace afx
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) { return TRUE; }
 
 BOOL CWnd::DestroyWindow()
@@ -574,6 +618,14 @@ BOOL ModifyLong(HWND h, int index, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyLong(m_hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags); }
 
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyLong(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags); }
+
+BOOL CWnd::TrackMouseEvent(DWORD dwFlags)
+{
+    TRACKMOUSEEVENT tme = {sizeof tme, dwFlags, m_hWnd, HOVER_DEFAULT};
+    return ::TrackMouseEvent(&tme);
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr); }
 
 void CWnd::GetWindowText(CString& rString) const
 {

@@ -20,6 +20,10 @@
 #include <windows.h>
 
 struct CCreateContext;
+class CMenu;
+
+// The id of a frame's main pane: its view, or the splitter that holds the views.
+#define AFX_IDW_PANE_FIRST 0xE900
 
 namespace afx {
 struct CModalState;
@@ -135,6 +139,8 @@ public:
 
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr) { return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer); }
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+    // One WM_MOUSELEAVE (TME_LEAVE) when the pointer leaves the window; call it again after each.
+    BOOL TrackMouseEvent(DWORD dwFlags = TME_LEAVE);
     CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
     static CWnd* GetCapture() { return FromHandle(::GetCapture()); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
@@ -146,6 +152,8 @@ public:
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    // Returns the previous id.
+    int SetDlgCtrlID(int nID) { return static_cast<int>(::SetWindowLongPtrA(m_hWnd, GWLP_ID, nID)); }
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
 
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
@@ -153,6 +161,9 @@ public:
     // Changes the style bits; nFlags, when not 0, are SetWindowPos flags for a frame update.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    // The window's menu bar; null removes it (the menu is not destroyed).
+    BOOL SetMenu(CMenu* pMenu);
 
     void SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount); }
@@ -170,6 +181,10 @@ protected:
     virtual void PreSubclassWindow();
     // Runs after the window is gone and the object detached.
     virtual void PostNcDestroy();
+    // Makes this object's window a dialog from the template in memory, through
+    // the creation hook (WM_INITDIALOG reaches the map); the system's dialog
+    // procedure gets what the map leaves. FALSE, the object untouched, when it fails.
+    BOOL CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
 
     // CWnd's own entries: reflect to the child that sent them, else Default.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -195,7 +210,7 @@ private:
     // The loop RunModalLoop runs; *pbDestroyed tells whether the window went meanwhile.
     int ModalLoop(DWORD dwFlags, BOOL* pbDestroyed);
 
-    BOOL m_bCreating = FALSE; // inside Create/CreateEx/CreateIndirect
+    BOOL m_bCreating = FALSE; // inside CreateEx/CreateDlgIndirect
     afx::CModalState* m_pModalState = nullptr; // the modal loop this window runs
     friend class CDialog;
 };
@@ -222,4 +237,9 @@ BOOL HookWindowCreate(CWnd* pWnd) noexcept;
 void UnhookWindowCreate() noexcept;
 // This thread's CWnd map, for diagnostics and tests.
 CHandleMap<CWnd, HWND>& WndMap() noexcept;
+// The dialog template resource of that name, null when it is missing; the
+// module that holds it in *phInst.
+LPCDLGTEMPLATEA FindDialogTemplate(LPCSTR lpszTemplateName, HINSTANCE* phInst);
+// The style of a template in memory (DLGTEMPLATE or DLGTEMPLATEEX).
+DWORD DialogTemplateStyle(LPCDLGTEMPLATEA lpDialogTemplate);
 } // namespace afx

@@ -5,10 +5,24 @@
 #include <algorithm>
 
 namespace {
+std::function<BOOL(UINT)> g_appCommandHook;
+
 // The application object of every test exe that links this support: it is
 // the main thread's CWinThread.
-CWinApp g_testApp("RiloTest");
-}
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp("RiloTest") {}
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == CN_COMMAND && !pHandlerInfo && g_appCommandHook && g_appCommandHook(nID))
+            return TRUE;
+        return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+CTestApp g_testApp;
+} // namespace
+
+void SetAppCommandHook(const std::function<BOOL(UINT nID)>& hook) { g_appCommandHook = hook; }
 
 double NowMs()
 {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Commands routed to the application object go to the hook first; it answers
+// TRUE for those it takes. An empty hook takes none.
+void SetAppCommandHook(const std::function<BOOL(UINT nID)>& hook);
+
 // Dispatches this thread's messages through the application's pump (with the
 // PreTranslateMessage walk, and idle time when the queue is empty) until
 // done() holds; false when timeoutMs passed first.

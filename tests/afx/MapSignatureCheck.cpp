@@ -17,6 +17,14 @@ protected:
 #elif RILO_CASE == 6
     afx_msg BOOL OnClicked();
 #elif RILO_CASE == 8
+    afx_msg void OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+#elif RILO_CASE == 9
+    afx_msg void OnRange();
+#elif RILO_CASE == 10
+    afx_msg void OnContextMenu(CPoint pos);
+#elif RILO_CASE == 11
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO& mmi);
+#elif RILO_CASE == 12
     afx_msg LRESULT OnJob(WPARAM wParam, LPARAM lParam);
 #endif
     DECLARE_MESSAGE_MAP()
@@ -40,6 +48,14 @@ BEGIN_MESSAGE_MAP(CCheckWnd, CWnd)
 #elif RILO_CASE == 6
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
 #elif RILO_CASE == 8
+    ON_WM_COPYDATA()
+#elif RILO_CASE == 9
+    ON_COMMAND_RANGE(100, 110, OnRange)
+#elif RILO_CASE == 10
+    ON_WM_CONTEXTMENU()
+#elif RILO_CASE == 11
+    ON_WM_GETMINMAXINFO()
+#elif RILO_CASE == 12
     ON_THREAD_MESSAGE(WM_APP, OnJob)
 #else
     ON_WM_CTLCOLOR() // CWnd's own handler fits

@@ -624,3 +624,108 @@ TEST_CASE("a window made while another is being made is attached to its own obje
     CHECK(CWnd::FromHandlePermanent(outer.m_hWnd) == &outer);
     CHECK(outer.inner.m_hWnd != outer.m_hWnd);
 }
+
+namespace {
+// The frame-side entry kinds: each handler writes what it was given, and
+// changes what the sender reads back where the message carries a structure.
+class CFrameKindsWnd : public CWnd {
+public:
+    CMessageLog log;
+    HWND other = nullptr;
+
+protected:
+    std::string Who(CWnd* pWnd) const { return !pWnd ? "none" : pWnd->m_hWnd == other ? "other" : "someone"; }
+    afx_msg void OnClose() { log.Add("close"); }
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct)
+    {
+        log.Add("copydata " + Who(pWnd) + " " + std::to_string(pCopyDataStruct->dwData) + " "
+            + std::string(static_cast<const char*>(pCopyDataStruct->lpData), pCopyDataStruct->cbData));
+        return pCopyDataStruct->dwData == 4;
+    }
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus) { log.Add("show " + std::to_string(bShow) + " " + std::to_string(nStatus)); }
+    afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos)
+    {
+        log.Add("poschanging " + std::to_string(lpwndpos->x) + "," + std::to_string(lpwndpos->y));
+        lpwndpos->x -= 1;
+        lpwndpos->cx += 2;
+    }
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos)
+    {
+        log.Add("contextmenu " + Who(pWnd) + " " + std::to_string(pos.x) + "," + std::to_string(pos.y));
+    }
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+    {
+        log.Add("minmax");
+        lpMMI->ptMinTrackSize.y = 500;
+    }
+    afx_msg void OnMouseLeave() { log.Add("mouseleave"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFrameKindsWnd, CWnd)
+    ON_WM_CLOSE()
+    ON_WM_COPYDATA()
+    ON_WM_SHOWWINDOW()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_CONTEXTMENU()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST_CASE("close, copy-data, show, position, context-menu, min-max and mouse-leave entries crack their parameters")
+{
+    CHostWnd host;
+    REQUIRE(host.Make());
+    CFrameKindsWnd w;
+    w.other = host.m_hWnd;
+    REQUIRE(w.CreateEx(0, nullptr, "kinds", WS_POPUP, 0, 0, 60, 60, nullptr, nullptr));
+
+    const char payload[] = "abc";
+    COPYDATASTRUCT copy4 = {4, 3, const_cast<char*>(payload)};
+    COPYDATASTRUCT copy9 = {9, 2, const_cast<char*>(payload)};
+    WINDOWPOS pos = {};
+    pos.x = 10;
+    pos.y = 20;
+    pos.cx = 100;
+    MINMAXINFO mmi = {};
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {WM_CLOSE, 0, 0, 0, "close"},
+        {WM_COPYDATA, reinterpret_cast<WPARAM>(host.m_hWnd), reinterpret_cast<LPARAM>(&copy4), TRUE, "copydata other 4 abc"},
+        {WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy9), FALSE, "copydata none 9 ab"},
+        {WM_SHOWWINDOW, TRUE, SW_PARENTOPENING, 0, "show 1 3"},
+        {WM_SHOWWINDOW, FALSE, 0, 0, "show 0 0"},
+        {WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos), 0, "poschanging 10,20"},
+        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host.m_hWnd), MAKELPARAM(-1, -1), 0, "contextmenu other -1,-1"},
+        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.m_hWnd), MAKELPARAM(300, -20), 0, "contextmenu someone 300,-20"},
+        {WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi), 0, "minmax"},
+        {WM_MOUSELEAVE, 0, 0, 0, "mouseleave"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        w.log.Clear();
+        CHECK(w.SendMessage(c.message, c.wParam, c.lParam) == c.result);
+        CHECK(w.log.Joined() == c.line + "\n");
+    }
+    CHECK(IsWindow(w.m_hWnd)); // the handler took WM_CLOSE: no default destruction
+    CHECK(pos.x == 9);
+    CHECK(pos.cx == 102);
+    CHECK(mmi.ptMinTrackSize.y == 500);
+
+    // TrackMouseEvent: one WM_MOUSELEAVE once the pointer has left the window.
+    w.ShowWindow(SW_SHOWNOACTIVATE);
+    SetCursorPos(30, 30);
+    PumpPending(1000);
+    w.log.Clear();
+    CHECK(w.TrackMouseEvent());
+    SetCursorPos(600, 600);
+    PumpUntil([&] { return !w.log.Lines().empty(); }, 2000);
+    PumpFor(100);
+    CHECK(w.log.Joined() == "mouseleave\n");
+}
