@@ -5,6 +5,10 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 
 namespace {
 // Releases a COM interface pointer on scope exit.
@@ -33,6 +37,23 @@ public:
 private:
     HRESULT m_hr;
 };
+
+// A picture that is loaded at every paint must not fill the log: each path
+// that failed is reported the first time only.
+void LogFailureOnce(LPCSTR path)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    bool first = true;
+    try {
+        std::lock_guard<std::mutex> hold(lock);
+        first = reported.insert(path).second;
+    } catch (...) {
+        // Without memory for the set the line is written anyway.
+    }
+    if (first)
+        LogPrintf("skin image not loaded: %s", path);
+}
 
 // The file's first frame as premultiplied BGRA in a new top-down DIB section.
 HBITMAP Decode(LPCSTR path, int& width, int& height, void*& bits)
@@ -93,7 +114,7 @@ BOOL CSkinImage::Load(LPCSTR path)
     void* bits = nullptr;
     HBITMAP bitmap = path && *path ? Decode(path, w, h, bits) : nullptr;
     if (!bitmap) {
-        LogPrintf("skin image not loaded: %s", path ? path : "(none)");
+        LogFailureOnce(path ? path : "");
         return FALSE;
     }
     m_hBitmap = bitmap;

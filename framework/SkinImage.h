@@ -1,7 +1,7 @@
 // A PNG or JPEG picture of the skin, decoded by the system's imaging codecs
 // into a 32-bit DIB with premultiplied alpha and drawn with AlphaBlend. A
 // file that is missing or does not decode leaves the image empty: it draws
-// nothing, and the failure is logged once, when the load fails.
+// nothing, and the first failure for each path is logged.
 #pragma once
 
 #include "afx/AfxWin.h"

@@ -14,7 +14,7 @@
 
 namespace {
 const COLORREF kTable = RGB(0, 90, 40);
-const int kSheetW = 1000, kSheetH = 1250;
+const int kSheetW = 1000, kSheetH = 1310;
 
 bool IsRed(COLORREF c) { return GetRValue(c) > 140 && GetGValue(c) < 90 && GetBValue(c) < 90; }
 bool IsDark(COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; }
@@ -80,6 +80,48 @@ void Keyed(HDC dc, int x, int y, HMODULE module, UINT id, COLORREF key)
     DeleteObject(bitmap);
 }
 
+HBITMAP SkinBitmap(const char* name)
+{
+    return static_cast<HBITMAP>(LoadImageA(nullptr, (SkinFolder() + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+// The skin's tiles (the table cloth two by two), its corner over magenta, its banner and its icons.
+void DrawSkinFiles(HDC dc, int y)
+{
+    int x = 5;
+    const struct {
+        const char* name;
+        int copies;
+        COLORREF key;
+    } tiles[] = {{"tablecloth.bmp", 2, CLR_INVALID}, {"operatebk.bmp", 4, CLR_INVALID},
+        {"splitter_ver.bmp", 4, CLR_INVALID}, {"splitter_hor.bmp", 4, CLR_INVALID}, {"corner.bmp", 1, RGB(255, 0, 255)},
+        {"noselected.bmp", 1, CLR_INVALID}};
+    for (const auto& t : tiles) {
+        HBITMAP bitmap = SkinBitmap(t.name);
+        const SIZE size = BitmapSize(bitmap);
+        HDC src = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(src, bitmap);
+        for (int i = 0; i < t.copies * t.copies; ++i) {
+            const int cx = x + (i % t.copies) * size.cx, cy = y + (i / t.copies) * size.cy;
+            if (t.key == CLR_INVALID)
+                BitBlt(dc, cx, cy, size.cx, size.cy, src, 0, 0, SRCCOPY);
+            else
+                TransparentBlit(dc, cx, cy, size.cx, size.cy, src, 0, 0, t.key);
+        }
+        x += size.cx * t.copies + 10;
+        SelectObject(src, old);
+        DeleteDC(src);
+        DeleteObject(bitmap);
+    }
+    for (const char* name : {"arrow_left.ico", "arrow_right.ico", "count.ico", "color.ico", "skin.ico"}) {
+        HICON icon = static_cast<HICON>(
+            LoadImageA(nullptr, (SkinFolder() + name).c_str(), IMAGE_ICON, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+        DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        DestroyIcon(icon);
+        x += 24;
+    }
+}
+
 // Where the sheet puts things (top-left corners).
 POINT FaceAt(int c) { return POINT{5 + (c % 13) * 75, 5 + (c / 13) * 100}; }
 POINT PortraitAt(int c) { return POINT{5 + (c % 13) * 54, 410 + (c / 13) * 72}; }
@@ -131,6 +173,7 @@ void PaintSheet(HDC dc, CCardImages& cards, HMODULE self)
     for (int i = 0; i < 3; ++i)
         if (image.Load((SkinFolder() + pngs[i]).c_str()))
             image.Draw(dc, 5 + 305 * i, y + 60);
+    DrawSkinFiles(dc, y + 110);
 }
 
 // Ink of the suit's colour inside a strip of a card on the sheet.

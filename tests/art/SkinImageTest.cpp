@@ -95,7 +95,7 @@ TEST_CASE("A JPEG decodes to its size and colours")
     CHECK(Near(drawn.At(35, 12), 40, 40, 200, 12));
 }
 
-TEST_CASE("A broken or missing file leaves the image empty, draws nothing and is logged once")
+TEST_CASE("A broken or missing file leaves the image empty, draws nothing and is logged once per path")
 {
     char folder[MAX_PATH];
     REQUIRE(GetModuleFolder(folder, sizeof folder));
@@ -110,6 +110,7 @@ TEST_CASE("A broken or missing file leaves the image empty, draws nothing and is
         CSkinImage image;
         REQUIRE(image.Load((SkinFolder() + "ready.png").c_str()));
         CHECK_FALSE(image.Load(path.c_str()));
+        CHECK_FALSE(image.Load(path.c_str())); // loaded at every paint: still one line
         CHECK(image.IsEmpty());
         CHECK(image.Width() == 0);
         CHECK(image.Height() == 0);

@@ -39,14 +39,13 @@ def operate_tile():
 
 
 def corner():
-    """5 x 5, magenta transparent: a rounded top-right corner."""
+    """5 x 5, magenta transparent: rounds the bar's top-right corner by
+    covering what lies outside a quarter circle with the frame's dark green."""
     img = Image.new("RGB", (5, 5), MAGENTA)
-    d = ImageDraw.Draw(img)
-    d.pieslice((-5, 0, 4, 9), 270, 360, fill=(70, 140, 90))
     for x in range(5):
         for y in range(5):
-            if (x - 0) ** 2 + (y - 4) ** 2 > 17:
-                img.putpixel((x, y), MAGENTA)
+            if x * x + (4 - y) * (4 - y) > 20:
+                img.putpixel((x, y), (16, 40, 24))
     return img
 
 
