@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 enum { DIAMONDS, CLUBS, HEARTS, SPADES };
@@ -48,3 +49,12 @@ inline std::vector<int> Mine(const CCardArea& area)
 }
 
 inline std::set<int> SetOf(const std::vector<int>& ids) { return std::set<int>(ids.begin(), ids.end()); }
+
+// "rank/suit" per card, for failure messages.
+inline std::string Describe(const std::vector<int>& ids)
+{
+    std::string text;
+    for (int id : ids)
+        text += std::to_string(CardRank(id)) + "/" + std::to_string(CardSuit(id)) + " ";
+    return text;
+}
