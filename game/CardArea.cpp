@@ -21,6 +21,19 @@ BOOL ListHolds(const int* list, int card)
 }
 
 bool KeyLess(int a, int b) { return CompareCardKeys(a, b) < 0; }
+
+// A hand has at most 13 cards: insertion keeps equal keys in place.
+template <class Less>
+void SortShort(int* keys, int n, Less less)
+{
+    for (int i = 1; i < n; ++i) {
+        const int key = keys[i];
+        int j = i;
+        for (; j > 0 && less(key, keys[j - 1]); --j)
+            keys[j] = keys[j - 1];
+        keys[j] = key;
+    }
+}
 } // namespace
 
 int CompareCardKeys(int a, int b)
@@ -40,8 +53,7 @@ int CountCards(const int* list) { return static_cast<int>(CARD_SLOTS - std::coun
 
 void SortCards(int* list, int n)
 {
-    n = std::max(0, std::min(n, static_cast<int>(CARD_SLOTS)));
-    std::sort(list, list + n, KeyLess);
+    SortShort(list, std::max(0, std::min(n, static_cast<int>(CARD_SLOTS))), KeyLess);
 }
 
 CCardArea::CCardArea() : m_nLastPlayFlag(0), m_nBannerState(-1)
@@ -587,13 +599,13 @@ void CCardArea::SortByGroupSize(int seat) { SortSeat(seat, SORT_BY_GROUP_SIZE); 
 void CCardArea::SortSeat(int seat, int order)
 {
     const int first = FirstUsedSlot(seat);
-    if (first < 0)
-        return;
     const int last = LastUsedSlot(seat);
+    const int n = last - first + 1;
+    if (first < 0 || n < 1 || n > CARD_SLOTS)
+        return;
     CardSlot* slots = m_aHand[seat];
     int keys[CARD_SLOTS];
     int selected[CARD_SLOTS];
-    const int n = last - first + 1;
     for (int i = 0; i < n; ++i)
         keys[i] = slots[first + i].card;
     GetSelected(seat, selected);
@@ -609,7 +621,7 @@ void CCardArea::SortSeat(int seat, int order)
         int index[CARD_SLOTS];
         for (int i = 0; i < n; ++i)
             index[i] = i;
-        std::sort(index, index + n, [&](int a, int b) {
+        SortShort(index, n, [&](int a, int b) {
             if (counts[a] != counts[b])
                 return counts[a] > counts[b];
             return KeyLess(keys[a], keys[b]);
@@ -619,7 +631,7 @@ void CCardArea::SortSeat(int seat, int order)
             sorted[i] = keys[index[i]];
         std::copy(sorted, sorted + n, keys);
     } else {
-        std::sort(keys, keys + n, KeyLess);
+        SortShort(keys, n, KeyLess);
         if (order == SORT_LOW_TO_HIGH)
             std::reverse(keys, keys + n);
     }
