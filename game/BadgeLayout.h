@@ -1,4 +1,4 @@
-// Where the pieces of the base-score badge at the top left of the table go:
+// Where the elements of the base-score badge at the top left of the table go:
 // a label, the base score in digits from the digit strip, a second label
 // after the digits, and the rest of the badge refilled with the background.
 // Pictures: the label bitmap holds the two labels side by side, the digit
@@ -13,23 +13,23 @@ enum {
     BADGE_DIGIT_STRIDE = 30,
 };
 
-// A piece: where it goes, and its left edge in its bitmap (top 0, same size).
-struct BadgePiece {
+// A cell: where it goes, and its left edge in its bitmap (top 0, same size).
+struct BadgeCell {
     RECT rcDest;
     int nSourceX;
 };
 
 struct BadgeLayout {
     RECT rcBadge;
-    BadgePiece label;
-    BadgePiece secondLabel;
+    BadgeCell label;
+    BadgeCell secondLabel;
     int nDigits;
-    BadgePiece aDigits[BADGE_MAX_DIGITS]; // most significant first
+    BadgeCell aDigits[BADGE_MAX_DIGITS]; // most significant first
     BOOL bRefill;                         // rcRefill is to be filled with the background
     RECT rcRefill;
 };
 
 // The badge at (x, y) of the given width for a base score. The strip has
-// digits only, so a negative score shows its magnitude: no piece ever
+// digits only, so a negative score shows its magnitude: no cell ever
 // indexes the strip with a sign.
 void LayoutBadge(int x, int y, int width, int baseScore, BadgeLayout& out);

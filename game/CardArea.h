@@ -91,12 +91,14 @@ public:
     int FindSlotOfCard(int seat, int card) const;
     int FindLastSlotOfCard(int seat, int card) const;
 
+    // Lists from outside place only card ids: -1 and values outside 0..51
+    // are skipped.
     // Nothing for an empty hand; else the list's cards replace the ids from
     // the first used slot on (used flags unchanged).
     void SetHandCards(int seat, const int* list);
     // Unselects and empties the hand, then puts up to n of the list's cards
-    // (its entries that are not -1, n clamped to 0..13) into consecutive
-    // slots from (13 - n) / 2 on; answers the slot after the last card.
+    // (n clamped to 0..13) into consecutive slots from (13 - n) / 2 on;
+    // answers the slot after the last card.
     int SetHandFromList(int seat, int n, const int* list);
     void SetHandUsed(int seat, BOOL bOn);
     void SetHandHidden(int seat, BOOL bHidden);
@@ -141,27 +143,32 @@ public:
     // so flushes, straight flushes and four plus one get no hint. Candidates
     // are visited from slot 12 down, so the sort order of my hand decides
     // which come first; a step for several cards of a rank offers each rank
-    // once (offering it again would select the same cards). On success the play stays selected, its cards are in
-    // out and the answer is 1; else my hand is unselected and the answer 0.
+    // once (offering it again would select the same cards). On success the
+    // play stays selected, its cards are in out and the answer is 1; else my
+    // hand is unselected and the answer 0. The last play is not changed.
     //
     // Run step: the candidate ranks are those I hold 1 to 3 times below the
     // two (rank 13), ascending; windows of as many consecutive candidates as
     // the last play has cards are tried from the lowest. From a window one
-    // card per rank is taken, the first of that rank in slot order. Its value
-    // filter passes a window of consecutive ranks without the ace whose run
-    // would beat the last one by value: the window's top rank x 10 + the suit
-    // of the card taken for that rank, the rules class's own scale of run
-    // values, above the last play's value. Only the first window that passes
-    // is offered. So no hint uses a rank held 4 times, the two or a suit at
-    // the top other than the first of its rank in slot order.
+    // card per rank is taken, the first of that rank in slot order. The
+    // value filter compares on the rules class's own scale of run values
+    // (top rank x 10 + suit of the top card; a run's lowest rank alone cannot
+    // tell two runs of the same ranks apart): a window passes when its ranks
+    // are consecutive without the ace and its top rank x 10 + the suit of the
+    // card taken for that rank is above the last play's value. Only the first
+    // window that passes is offered. So a hint is found whenever some run of
+    // ranks I hold 1 to 3 times, topped by the first card of its top rank in
+    // slot order, beats the last play; no hint uses a rank held 4 times or
+    // the two.
     //
     // Full-house steps: a triple of a rank above the last play's triple and
     // a pair of another rank. Strict: ranks I hold exactly 3 and exactly 2
     // times; relaxed: ranks I hold at least 3 and at least 2 times, the first
     // cards of the rank in slot order. Triples and pairs are visited from
-    // slot 12 down, each rank once, the pairs for each triple in turn. Every
-    // full house of my hand that beats the last play is offered by the
-    // relaxed step at the latest.
+    // slot 12 down, each rank once, the pairs for each triple in turn; a
+    // triple not above the last play's is not offered. When my hand holds a
+    // full house that beats the last play, the relaxed step finds one at the
+    // latest.
     int FindBeatingPlay(int* out);
     // Automatic lead: all my cards of the rank of card 1 when I hold it,
     // else of the rank in my highest used slot. Selects on top of what is

@@ -1,4 +1,4 @@
-// What the table's portable pieces (seat mapping, table state, card area,
+// What the table's portable classes (seat mapping, table state, card area,
 // hints) need from the card-table pane. The pane implements it and registers
 // itself with CTablePart::SetTableView while it exists; tests and the native
 // scripted client give a fake of their own. Facts that belong to the

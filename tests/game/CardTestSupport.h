@@ -1,4 +1,4 @@
-// Shared pieces of the card area tests. Card ids: rank value r of suit s is
+// Shared helpers of the card area tests. Card ids: rank value r of suit s is
 // s x 13 + r mod 13 (ranks 1..13 are the faces 3..K, A, 2).
 #pragma once
 
