@@ -646,11 +646,17 @@ void CCardArea::SortSeat(int seat, int order)
 
 // ---- the legality of my selection
 
+const CRiloTable& CCardArea::Rules()
+{
+    static const CRiloTable rules;
+    return rules;
+}
+
 BOOL CCardArea::IsLegalPlay(int seat, BOOL bLeading) const
 {
     if (seat != SEAT_ME)
         return FALSE;
-    CRiloTable rules;
+    const CRiloTable& rules = Rules();
     int selection[CARD_SLOTS];
     const int count = GetSelected(SEAT_ME, selection);
     const int lastCount = CountCards(m_anLastPlay);

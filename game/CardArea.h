@@ -1,9 +1,8 @@
 // The card model of the table pane: for each screen seat the cards of its
 // hand and the cards it just played, and the last play on the table. It lays
 // the cards out in pixels, finds the card under the mouse, selects and sorts
-// my hand (seat 3), decides with a throw-away rules object whether my
-// selection may be played, and chooses plays for automatic play and clock
-// expiry (hints).
+// my hand (seat 3), decides with the game's rules whether my selection may
+// be played, and chooses plays for automatic play and clock expiry (hints).
 //
 // A card list is int[13] filled from the front, -1 after the last card; the
 // face-down cards of other seats carry id 0.
@@ -198,6 +197,10 @@ private:
     enum { SORT_HIGH_TO_LOW, SORT_LOW_TO_HIGH, SORT_BY_GROUP_SIZE };
     enum { GROUP_EXACT, GROUP_AT_LEAST };
 
+    // One rules object with the game's fixed arguments judges every
+    // selection: classification and comparison keep no state, and building
+    // an object per check would be most of a hint search's time.
+    static const CRiloTable& Rules();
     static BOOL IsSeat(int seat) { return seat >= 0 && seat < TABLE_SEATS; }
     static BOOL IsSlot(int slot) { return slot >= 0 && slot < CARD_SLOTS; }
     // Sets the flag and the offset that goes with it, nothing else.
@@ -212,8 +215,8 @@ private:
     BOOL TrySingles(BOOL bStrict, int* out);
     BOOL TryGroups(int n, int mode, int* out);
     int RunValueOf(const int* flags, const int* hand) const;
-    BOOL TryRun(CRiloTable& rules, const PlayInfo& last, int* out);
-    BOOL TryFullHouse(CRiloTable& rules, const PlayInfo& last, BOOL bStrict, int* out);
+    BOOL TryRun(const PlayInfo& last, int* out);
+    BOOL TryFullHouse(const PlayInfo& last, BOOL bStrict, int* out);
 
     CardSlot m_aHand[TABLE_SEATS][CARD_SLOTS];
     CardSlot m_aPlayed[TABLE_SEATS][CARD_SLOTS];

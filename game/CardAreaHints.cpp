@@ -18,19 +18,18 @@ BOOL IsAnswerable(int type)
 int CCardArea::FindBeatingPlay(int* out)
 {
     ClearCards(out);
-    CRiloTable rules;
     PlayInfo last;
-    const int type = rules.Classify(CARD_SLOTS, m_anLastPlay, last);
+    const int type = Rules().Classify(CARD_SLOTS, m_anLastPlay, last);
     if (IsAnswerable(type)) {
         if ((type == PLAY_SINGLE && TrySingles(TRUE, out)) || (type == PLAY_PAIR && TryGroups(2, GROUP_EXACT, out))
-            || (type == PLAY_TRIPLE && TryGroups(3, GROUP_EXACT, out)) || (type == PLAY_RUN && TryRun(rules, last, out))
-            || (type == PLAY_FULL_HOUSE && TryFullHouse(rules, last, TRUE, out)))
+            || (type == PLAY_TRIPLE && TryGroups(3, GROUP_EXACT, out)) || (type == PLAY_RUN && TryRun(last, out))
+            || (type == PLAY_FULL_HOUSE && TryFullHouse(last, TRUE, out)))
             return 1;
     }
     if (TryGroups(4, GROUP_EXACT, out) || (type == PLAY_SINGLE && TrySingles(FALSE, out))
         || (type == PLAY_PAIR && TryGroups(2, GROUP_AT_LEAST, out))
         || (type == PLAY_TRIPLE && TryGroups(3, GROUP_AT_LEAST, out))
-        || (type == PLAY_FULL_HOUSE && TryFullHouse(rules, last, FALSE, out)))
+        || (type == PLAY_FULL_HOUSE && TryFullHouse(last, FALSE, out)))
         return 1;
     return 0;
 }
@@ -98,8 +97,9 @@ int CCardArea::RunValueOf(const int* flags, const int* hand) const
     return 0;
 }
 
-BOOL CCardArea::TryRun(CRiloTable& rules, const PlayInfo& last, int* out)
+BOOL CCardArea::TryRun(const PlayInfo& last, int* out)
 {
+    const CRiloTable& rules = Rules();
     SelectAll(SEAT_ME, FALSE);
     int hand[CARD_SLOTS];
     GetHand(SEAT_ME, hand);
@@ -144,8 +144,9 @@ BOOL CCardArea::TryRun(CRiloTable& rules, const PlayInfo& last, int* out)
     return FALSE;
 }
 
-BOOL CCardArea::TryFullHouse(CRiloTable& rules, const PlayInfo& last, BOOL bStrict, int* out)
+BOOL CCardArea::TryFullHouse(const PlayInfo& last, BOOL bStrict, int* out)
 {
+    const CRiloTable& rules = Rules();
     SelectAll(SEAT_ME, FALSE);
     BOOL abTriple[kTwo + 1] = {FALSE};
     for (int t = CARD_SLOTS - 1; t >= 0; --t) {
