@@ -272,6 +272,12 @@ TEST_CASE("Selecting a card dismisses the no-flush banner; unselecting does not"
     CHECK(CRect(view.m_repainted[0]) == CRect(269, 447, 531, 476));
     area.SetSelected(SEAT_ME, 3, TRUE);
     CHECK(view.m_killed.size() == 1);
+    // compact: (641 - 262) / 2 = 189; my hand's top is 347
+    CFakeTableView small(641, 481);
+    small.m_bSmall = TRUE;
+    CRect banner;
+    area.GetBannerRect(banner);
+    CHECK(banner == CRect(189, 327, 451, 356));
 }
 
 TEST_CASE("Selection by list, suit, group size, fours, rank and count")
