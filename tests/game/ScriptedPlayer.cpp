@@ -79,6 +79,7 @@ bool CScriptedPlayer::StartRound()
         BuildSoloRequest(m_me, choices[m_rng() % 3], &body);
         if (!m_wire->Send(REQ_SOLO, body.abData, body.nLength, false))
             return Fail("solo choice not sent");
+        ++m_soloChoices;
     }
     return true;
 }
@@ -282,7 +283,8 @@ bool CScriptedPlayer::MyTurn()
         if (FromList(returned.anCards, returned.nCount) != Compact(list))
             return Fail("other cards returned than played");
         ++m_returned;
-        return true; // the turn is still mine: choose again
+        // The turn is still mine: choose again, a bounded number of times.
+        return ++m_returnedInRow <= 3 || Fail("cards returned again and again");
     }
     if (reply.id != RES_OK || !ParseTurnReply(data, length, &turn))
         return Fail("play answered " + std::to_string(reply.id));
@@ -293,6 +295,7 @@ bool CScriptedPlayer::MyTurn()
         m_hand.erase(std::find(m_hand.begin(), m_hand.end(), id));
     AfterPlay(m_me.head.chairNo, sent, turn.nNextChair, turn.bLead);
     ++m_ownPlays;
+    m_returnedInRow = 0;
     return true;
 }
 

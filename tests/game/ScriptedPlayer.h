@@ -29,11 +29,13 @@ public:
     const std::string& Failure() const { return m_failure; }
     const std::vector<std::string>& Judgements() const { return m_judgements; }
     const RoundResultRecord& Result() const { return m_result; }
+    const StartInfoRecord& Start() const { return m_start; }
     int Round() const { return m_start.nRound; }
     int CurrentChair() const { return m_current; }
     int Returned() const { return m_returned; }
     int OwnPlays() const { return m_ownPlays; }
     int Passes() const { return m_ownPasses; }
+    int SoloChoices() const { return m_soloChoices; }
     // Plays seen per type, all chairs.
     const std::vector<std::pair<int, int>>& TypeCounts() const { return m_typeCounts; }
     // Handles one push (false on a fault); the round result ends the round.
@@ -63,8 +65,10 @@ private:
     int m_totals[RILO_SEATS] = {};
     bool m_over = true;
     int m_returned = 0;
+    int m_returnedInRow = 0;
     int m_ownPlays = 0;
     int m_ownPasses = 0;
+    int m_soloChoices = 0;
     std::vector<std::string> m_judgements;
     std::vector<std::pair<int, int>> m_typeCounts;
     RoundResultRecord m_result = {};

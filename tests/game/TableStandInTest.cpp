@@ -69,6 +69,8 @@ TEST_CASE("200 rounds against three robots: legal plays, agreed judgements, scor
         CAPTURE(round);
         REQUIRE_MESSAGE(me.StartRound(), me.Failure());
         CHECK(me.Round() == round);
+        CHECK(me.Start().nTurnSeconds == 3);
+        CHECK(me.Start().nBaseScore == 1);
         // Now and then the stand-in hands my next play back once (in a
         // round without an own play, the next one).
         if (round % 25 == 1) {
@@ -90,6 +92,9 @@ TEST_CASE("200 rounds against three robots: legal plays, agreed judgements, scor
     CHECK(table.server.Command("table-faults") == "ok 0 ");
     CHECK(table.server.Command("errors") == "ok 0 ");
     CHECK(me.Returned() == returnsAsked);
+    // It kept every request: the ready ones, the plays (returned ones too), the passes, the solo choices.
+    CHECK(table.server.Command("requests") ==
+        "ok " + std::to_string(200 + me.OwnPlays() + me.Returned() + me.Passes() + me.SoloChoices()));
     std::string types;
     for (const auto& t : me.TypeCounts())
         types += " " + std::to_string(t.first) + "x" + std::to_string(t.second);

@@ -79,6 +79,7 @@ class Table:
         self.plays = {}          # round -> judgement lines
         self.faults = []
         self.totals = [0, 0, 0, 0]
+        self.ever_finished = set()  # chairs that ran out in some round
         self.deal_chair = 0
         self.rng = random.Random(1)
 
@@ -355,8 +356,11 @@ class Table:
         before = list(self.totals)
         self.totals = [t + s for t, s in zip(self.totals, scores)]
         order = {c: i for i, c in enumerate(r.finished)}
+        holding = [c for c in range(4) if r.hands[c]]
+        last_holder = holding[0] if len(r.finished) >= 3 else -1
+        self.ever_finished |= set(r.finished)
         fields = [(0, r.kind), (8, 4), (12, self.round_number), (16, self.deal_chair), (152, BASE_SCORE),
-                  (156, 0), (580, r.finished[0]), (584, -1), (812, r.multiplier)]
+                  (156, 0), (580, r.finished[0]), (584, last_holder), (812, r.multiplier)]
         fields += [(20 + 4 * c, r.team[c] if c < 4 else -1) for c in range(8)]
         for c in range(4):
             fields += [(160 + 4 * c, before[c]), (288 + 4 * c, scores[c]), (816 + 4 * c, scores[c]),
@@ -366,7 +370,7 @@ class Table:
         for c in range(4):
             won = int(r.team[c] == r.winners)
             struct.pack_into("<iiiBBBB", data, 848 + 16 * c, c, -1, 0, won, order.get(c, 255), r.team[c],
-                             int(c in order))
+                             int(c in self.ever_finished))
         self.push_all(NTF_ROUND_RESULT, bytes(data))
 
     # --- control ---
