@@ -165,3 +165,14 @@ BOOL ParseSoloDeclared(const BYTE* body, int length, SoloDeclaredNotice* notice)
     notice->nChair = chair;
     return TRUE;
 }
+
+BOOL ParseTableOver(const BYTE* body, int length, TableOverNotice* notice)
+{
+    if (!body || length < 28)
+        return FALSE;
+    const TableOverNotice n = {Get(body + 4), Get(body + 8) != 0, Get(body + 20), Get(body + 24)};
+    if (!IsChair(n.nChair))
+        return FALSE;
+    *notice = n;
+    return TRUE;
+}

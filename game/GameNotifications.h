@@ -75,6 +75,14 @@ struct SoloDeclaredNotice {
     int nChair;
 };
 
+// The framework's table-over notification, as the game reads it.
+struct TableOverNotice {
+    int nChair;       // of the player who left
+    BOOL bForced;     // a forced exit
+    int nScoreChange;
+    int nSilverChange;
+};
+
 struct AdvertTextNotice {
     char szText[ADVERT_TEXT_SIZE]; // cut to 255 characters or the body's end, always NUL-terminated
 };
@@ -93,3 +101,4 @@ BOOL ParseCardsShown(const BYTE* body, int length, CardsShownNotice* notice);
 BOOL ParseHandUpdated(const BYTE* body, int length, HandUpdatedNotice* notice);
 BOOL ParsePassed(const BYTE* body, int length, PassedNotice* notice);
 BOOL ParseSoloDeclared(const BYTE* body, int length, SoloDeclaredNotice* notice);
+BOOL ParseTableOver(const BYTE* body, int length, TableOverNotice* notice);

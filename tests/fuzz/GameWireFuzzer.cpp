@@ -79,6 +79,9 @@ void ParseAll(const BYTE* b, int n)
     SoloDeclaredNotice solo;
     if (ParseSoloDeclared(b, n, &solo))
         Check(Chair(solo.nChair));
+    TableOverNotice over;
+    if (ParseTableOver(b, n, &over))
+        Check(Chair(over.nChair));
 
     TurnReply turn;
     if (ParseTurnReply(b, n, &turn))

@@ -100,6 +100,7 @@ std::vector<Parser> Parsers()
         {"hand updated", HandUpdatedBody(), 12 + 16, Wrap<HandUpdatedNotice>(ParseHandUpdated)},
         {"passed", Image(16, {{4, 2}, {8, 1}, {12, 0}}), 16, Wrap<PassedNotice>(ParsePassed)},
         {"solo declared", Image(16, {{12, 1}}), 16, Wrap<SoloDeclaredNotice>(ParseSoloDeclared)},
+        {"table over", Image(28, {{4, 2}, {8, 1}, {20, -5}, {24, -200}}), 28, Wrap<TableOverNotice>(ParseTableOver)},
     };
 }
 } // namespace
@@ -148,6 +149,7 @@ TEST_CASE("Card lists: 13 at most, within the body, ids 0..51")
         {"passed next chair 4", 8, 4, Wrap<PassedNotice>(ParsePassed), Image(16, {{4, 2}, {8, 1}})},
         {"solo chair 4", 12, 4, Wrap<SoloDeclaredNotice>(ParseSoloDeclared), Image(16, {{12, 1}})},
         {"solo chair -1", 12, -1, Wrap<SoloDeclaredNotice>(ParseSoloDeclared), Image(16, {{12, 1}})},
+        {"table over chair 4", 4, 4, Wrap<TableOverNotice>(ParseTableOver), Image(28, {{4, 2}})},
         {"start current chair 4", 12, 4, Wrap<StartInfoRecord>(ParseRoundStart), StartBody()},
         {"start deal chair -1", 16, -1, Wrap<StartInfoRecord>(ParseRoundStart), StartBody()},
         {"start first player 4", 20, 4, Wrap<StartInfoRecord>(ParseRoundStart), StartBody()},
@@ -226,6 +228,14 @@ TEST_CASE("Fields of the notifications")
     CHECK(granted.nAnswerId == 4242);
     CHECK(granted.nWatcherId == 99);
     CHECK(granted.bAllowed);
+
+    TableOverNotice over;
+    b = Image(28, {{4, 2}, {8, 1}, {20, -5}, {24, -200}});
+    REQUIRE(ParseTableOver(b.data(), 28, &over));
+    CHECK(over.nChair == 2);
+    CHECK(over.bForced);
+    CHECK(over.nScoreChange == -5);
+    CHECK(over.nSilverChange == -200);
 
     ReadyNotice ready;
     b = Image(16, {{0, 4242}, {12, 3}});
