@@ -166,3 +166,57 @@ TEST_CASE("Forced requests: refused before the time runs out and off the conditi
     CHECK(TablePlays(table.server, 1) == me.Judgements());
     CHECK(table.server.Command("errors") == "ok 0 ");
 }
+
+TEST_CASE("The stand-in refuses what a client must not send, and says why")
+{
+    Table table("seed=5 turn=20 robot-solo=0", "table-refusals.log");
+    // My chair 0 holds card 1 and leads.
+    std::string deal = "table-deal";
+    for (int id = 0; id < 52; ++id)
+        deal += " " + std::to_string(id);
+    REQUIRE(table.server.Ok(deal));
+    const GameRequester mine = Me(0);
+    CScriptedPlayer me(&table.wire, mine, 5);
+    REQUIRE_MESSAGE(me.StartRound(), me.Failure());
+    REQUIRE(me.CurrentChair() == 0);
+
+    GameRequestBody body;
+    WireMessage reply;
+    BuildPassRequest(mine, &body);
+    REQUIRE(table.wire.Request(REQ_PASS, body.abData, body.nLength, &reply));
+    CHECK(reply.id == 1010);
+
+    struct Case {
+        int card;
+        int typeOnWire; // 0: as built
+        const char* why;
+    } cases[] = {
+        {2, 0, "chair 0: the first play lacks card 1"},
+        {13, 0, "chair 0: cards [13] not in the hand"},
+        {1, PLAY_PAIR, "chair 0: play type 2, the cards are type 1"},
+    };
+    std::string faults = "chair 0 passes out of turn or on a lead";
+    for (const Case& c : cases) {
+        CAPTURE(c.why);
+        const int list[13] = {c.card, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        BuildPlayRequest(mine, list, &body);
+        if (c.typeOnWire)
+            body.abData[80] = static_cast<BYTE>(c.typeOnWire);
+        REQUIRE(table.wire.Request(REQ_PLAY_CARDS, body.abData, body.nLength, &reply));
+        CHECK(reply.id == RES_CARDS_RETURNED);
+        ReturnedCards back;
+        REQUIRE(ParseReturnedCards(reply.body.data(), static_cast<int>(reply.body.size()), &back));
+        CHECK(back.nCount == 1);
+        CHECK(back.anCards[0] == c.card);
+        faults += std::string("|") + c.why;
+    }
+    // A forced request that waits for a reply is none.
+    BuildForcedPassRequest(mine, 9001, 1, &body);
+    REQUIRE(table.wire.Request(REQ_PASS, body.abData, body.nLength, &reply));
+    CHECK(reply.id == 1010);
+    faults += "|forced turn request expects a reply";
+    CHECK(table.server.Command("table-faults") == "ok 5 " + faults);
+
+    REQUIRE_MESSAGE(me.FinishRound(), me.Failure());
+    CHECK(TablePlays(table.server, 1) == me.Judgements());
+}

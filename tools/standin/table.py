@@ -75,6 +75,7 @@ class Table:
         self.ready = set()
         self.round_number = 0
         self.round = None
+        self.solo_chosen = False
         self.turn_started = 0.0
         self.plays = {}          # round -> judgement lines
         self.faults = []
@@ -107,8 +108,8 @@ class Table:
 
     def on_ready(self, session, request):
         with self.lock:
-            if len(request.body) != 32:
-                self.fault("ready body of %d bytes" % len(request.body))
+            if len(request.body) != 32 or request.reply_expected:
+                self.fault("ready body of %d bytes, reply expected %d" % (len(request.body), request.reply_expected))
                 return
             head = tuple(words(request.body, 0, 4))
             chair = head[3]
@@ -144,6 +145,7 @@ class Table:
             random.Random(self.seed * 100003 + self.round_number).shuffle(deck)
         hands = [deck[13 * c:13 * c + 13] for c in range(4)]
         self.round = cards.Round(hands)
+        self.solo_chosen = False
         self.deal_chair = (self.deal_chair + 3) % 4 if self.round_number > 1 else 0
         self.plays[self.round_number] = []
         solo = self.round.solo_holder if self.round.solo_holder is not None else -1
@@ -155,7 +157,7 @@ class Table:
         self.turn_started = time.monotonic()
         self.run_robots()
 
-    def check_turn_head(self, request, size):
+    def check_turn_head(self, session, request, size):
         """The acting user, the acting chair and the forced flag of a play or
         a pass, or None after a fault."""
         data = request.body
@@ -165,7 +167,7 @@ class Table:
         user, room, table, chair, forced, table2, mine, my_user = words(data, 0, 8)
         machine = data[32:64]
         seat = self.seats.get(mine)
-        if not seat or seat[0] is not request.session:
+        if not seat or seat[0] is not session:
             self.fault("turn request names my chair %d" % mine)
             return None
         head = seat[2]
@@ -178,12 +180,16 @@ class Table:
         if forced not in (0, 1) or (not forced and (user, chair) != (my_user, mine)):
             self.fault("turn request for user %d chair %d, forced %d" % (user, chair, forced))
             return None
+        if bool(forced) == bool(request.reply_expected):
+            # An own play or pass waits for its reply; a forced one is only sent.
+            self.fault("%s turn request %s a reply" % ("forced" if forced else "own",
+                                                       "expects" if forced else "expects no"))
+            return None
         return user, chair, forced
 
     def on_play(self, session, request):
-        request.session = session
         with self.lock:
-            acted = self.check_turn_head(request, 104)
+            acted = self.check_turn_head(session, request, 104)
             if acted is None:
                 return self.refuse(session, request)
             user, chair, forced = acted
@@ -214,13 +220,12 @@ class Table:
                     session.reply(request, RES_CARDS_RETURNED,
                                   body(24 + 4 * len(back), [(16, len(back))], [(24, back, len(back))]))
                 return
-            self.apply_play(chair, ids, request)
+            self.apply_play(chair, ids, (session, request))
             self.run_robots()
 
     def on_pass(self, session, request):
-        request.session = session
         with self.lock:
-            acted = self.check_turn_head(request, 96)
+            acted = self.check_turn_head(session, request, 96)
             if acted is None:
                 return self.refuse(session, request)
             user, chair, forced = acted
@@ -233,19 +238,19 @@ class Table:
             if not r or r.over or chair != r.current or r.lead:
                 self.fault("chair %d passes out of turn or on a lead" % chair)
                 return self.refuse(session, request)
-            self.apply_pass(chair, request)
+            self.apply_pass(chair, (session, request))
             self.run_robots()
 
     def on_solo(self, session, request):
         with self.lock:
             data = request.body
-            if len(data) != 20:
-                self.fault("solo body of %d bytes" % len(data))
+            if len(data) != 20 or request.reply_expected:
+                self.fault("solo body of %d bytes, reply expected %d" % (len(data), request.reply_expected))
                 return
             chair, choice = words(data, 12, 2)
             r = self.round
             if (not r or r.over or self.seats.get(chair, (None,))[0] is not session or chair != r.solo_holder
-                    or chair in r.first_turn_done or r.solo_declared or choice not in (0, 1, 2)):
+                    or chair in r.first_turn_done or self.solo_chosen or choice not in (0, 1, 2)):
                 self.fault("solo choice %d from chair %d refused" % (choice, chair))
                 return
             self.solo_choice(chair, choice)
@@ -257,6 +262,7 @@ class Table:
     # --- the round ---
 
     def solo_choice(self, chair, choice):
+        self.solo_chosen = True
         if choice == 1:
             self.round.solo_declared = True
             self.push_all(NTF_SOLO_DECLARED, body(16, [(12, chair)]))
@@ -271,16 +277,20 @@ class Table:
         ids = ",".join(str(c) for c in play.cards)
         self.plays[self.round_number].append("%d:%d:%s:%s:%s" % (chair, play.type, beats, reverse, ids))
 
-    def apply_play(self, chair, ids, request=None):
+    def apply_play(self, chair, ids, asked=None):
+        """asked: the (session, request) of the chair's own play, which gets the reply."""
         r = self.round
         play = cards.Play(ids)
         self.judgement(chair, play)
         was_lead = r.lead
         r.play(chair, ids)
         self.turn_started = time.monotonic()
-        if request is not None and request.reply_expected:
-            request.session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
-        skip = chair if request is not None and not request.body[16] else None
+        skip = None
+        if asked:
+            session, request = asked
+            skip = chair
+            if request.reply_expected:
+                session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
         self.push_all(NTF_CARDS_PLAYED, body(136, [
             (4, chair), (8, r.current), (12, int(r.lead)), (20, len(r.hands[chair])),
             (56, int(len(ids) == 1)), (60, int(was_lead)), (64, int(r.over)), (80, len(ids))], [(84, ids, 13)]),
@@ -288,13 +298,16 @@ class Table:
         if r.over:
             self.end_round()
 
-    def apply_pass(self, chair, request=None):
+    def apply_pass(self, chair, asked=None):
         r = self.round
         r.pass_turn(chair)
         self.turn_started = time.monotonic()
-        if request is not None and request.reply_expected:
-            request.session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
-        skip = chair if request is not None and not request.body[16] else None
+        skip = None
+        if asked:
+            session, request = asked
+            skip = chair
+            if request.reply_expected:
+                session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
         self.push_all(NTF_PASSED, body(16, [(4, chair), (8, r.current), (12, int(r.lead))]), skip=skip)
 
     def forced(self, chair, user, play):
@@ -325,7 +338,7 @@ class Table:
         r = self.round
         while r and not r.over and r.current not in self.seats and r.current not in self.idle:
             chair = r.current
-            if chair == r.solo_holder and chair not in r.first_turn_done and not r.solo_declared:
+            if chair == r.solo_holder and chair not in r.first_turn_done and not self.solo_chosen:
                 self.solo_choice(chair, 1 if self.rng.random() < self.robot_solo else 2)
             choice = self.robot_choice(chair)
             if choice is None:
