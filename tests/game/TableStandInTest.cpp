@@ -217,6 +217,17 @@ TEST_CASE("The stand-in refuses what a client must not send, and says why")
     faults += "|forced turn request expects a reply";
     CHECK(table.server.Command("table-faults") == "ok 5 " + faults);
 
+    // Asked to, it hands a good play back with no cards at all.
+    REQUIRE(table.server.Ok("table-return -"));
+    const int one[13] = {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    BuildPlayRequest(mine, one, &body);
+    REQUIRE(table.wire.Request(REQ_PLAY_CARDS, body.abData, body.nLength, &reply));
+    CHECK(reply.id == RES_CARDS_RETURNED);
+    CHECK(reply.body.size() == 24);
+    ReturnedCards none;
+    REQUIRE(ParseReturnedCards(reply.body.data(), static_cast<int>(reply.body.size()), &none));
+    CHECK(none.nCount == 0);
+
     REQUIRE_MESSAGE(me.FinishRound(), me.Failure());
     CHECK(TablePlays(table.server, 1) == me.Judgements());
 }
