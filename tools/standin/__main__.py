@@ -47,6 +47,7 @@ stall                   stop reading the current client's bytes (its sends then 
 backlog                 a listener with a full backlog -> ok PORT
 greet HEX               later clients get these bytes first and send no start block
 load MODULE             MODULE.install(server): handlers of a test suite's messages
+                        (a module may add commands of its own, listed in its docstring)
 quit
 """
 
@@ -178,6 +179,8 @@ class Control:
         if cmd == "greet":
             s.greeting = None if args[0] == "-" else unhex(args[0])
             return "ok"
+        if cmd in s.commands:
+            return s.commands[cmd](words)
         raise ValueError("unknown command %r" % cmd)
 
 

@@ -6,6 +6,7 @@ Python API (later test suites add the framework's and the game's messages):
 
     server = StandIn(key)                    # listens on 127.0.0.1, a free port
     server.handle(REQ_CODE, fn)              # fn(session, request) answers a request code
+    server.commands[NAME] = fn               # fn(words) answers a control command of a module
     server.start()                           # accept thread; server.port is the port
     session = server.wait_session(1, 5.0)    # the first client, its start block read
     session.push(NTF_CODE, body)             # a server message
@@ -183,6 +184,7 @@ class StandIn:
         self.key = bytes(key)
         self.greeting = greeting   # bytes sent first on accept (the wait-first mode)
         self.handlers = {}
+        self.commands = {}         # control commands that loaded modules add: name -> fn(words)
         self.default_handler = echo
         self.sessions = []
         self.changed = threading.Condition()

@@ -1,0 +1,448 @@
+"""A table of four chairs for the stand-in: each client takes the chair that
+its ready request names, robots take the others and play legal cards. The
+stand-in deals (seeded, or a deal a test gives), starts each round, takes
+plays and passes, tells the others, acts for a chair whose time ran out when
+a forced request arrives, and ends the round with its result. Its rules are
+its own (cards.py).
+
+    install(server)    handlers of the game's requests and the control commands below
+
+Control commands (one line each, answers "ok ..." or "err ..."):
+  table-config KEY=VALUE...  seed=N (deals), turn=S (turn seconds sent), humans=N
+                             (clients to wait for), robot-solo=P (robots take the solo, 0..1)
+  table-deal ID*52           the next round's deal: 13 ids for chair 0, then 1, 2, 3
+  table-return [IDS|-]       the next own play is answered RES_CARDS_RETURNED with these
+                             ids (none: the played ones; "-": no cards) and not applied
+  table-idle CHAIR|-         the robot at the chair does nothing on its turns
+  table-plays ROUND          -> ok N CHAIR:TYPE:BEATS:REVERSE:IDS ...  every play of the round
+                             with the stand-in's judgement: its type, whether it beats the play
+                             it follows and whether that one beats it (1, -1, -2; "L" on a lead)
+  table-round                -> ok ROUND OVER CURRENT LEAD
+  table-faults               -> ok N TEXT|TEXT...  what clients sent wrongly, refusals included
+"""
+
+import random
+import struct
+import threading
+import time
+
+import cards
+
+REQ_READY = 201160
+REQ_PLAY_CARDS = 221080
+REQ_PASS = 223000
+REQ_SOLO = 401003
+RES_OK = 10
+RES_REQUEST_FAILED = 1010
+RES_CARDS_RETURNED = 221100
+NTF_READY = 201160
+NTF_ROUND_START = 211040
+NTF_ROUND_RESULT = 211080
+NTF_CARDS_PLAYED = 221170
+NTF_PASSED = 223100
+NTF_SOLO_DECLARED = 401004
+
+ROBOT_USER = 9000   # the user id of the robot at chair c is ROBOT_USER + c
+BASE_SCORE = 1
+
+
+def words(data, offset, n):
+    return list(struct.unpack_from("<%di" % n, data, offset))
+
+
+def body(size, fields=(), lists=()):
+    out = bytearray(size)
+    for offset, value in fields:
+        struct.pack_into("<i", out, offset, value)
+    for offset, ids, width in lists:
+        padded = list(ids) + [-1] * (width - len(ids))
+        struct.pack_into("<%di" % width, out, offset, *padded)
+    return bytes(out)
+
+
+class Table:
+    def __init__(self, server):
+        self.server = server
+        self.lock = threading.RLock()
+        self.seed = 1
+        self.turn_seconds = 20
+        self.humans_expected = 1
+        self.robot_solo = 0.5
+        self.fixed_deal = None
+        self.return_next = None
+        self.idle = set()
+        self.seats = {}          # chair -> (session, user id, head)
+        self.ready = set()
+        self.round_number = 0
+        self.round = None
+        self.solo_chosen = False
+        self.turn_started = 0.0
+        self.plays = {}          # round -> judgement lines
+        self.faults = []
+        self.totals = [0, 0, 0, 0]
+        self.ever_finished = set()  # chairs that ran out in some round
+        self.deal_chair = 0
+        self.rng = random.Random(1)
+
+    # --- helpers ---
+
+    def fault(self, text):
+        self.faults.append(text)
+
+    def user(self, chair):
+        seat = self.seats.get(chair)
+        return seat[1] if seat else ROBOT_USER + chair
+
+    def push_all(self, code, data, skip=None):
+        for chair, (session, _, _) in sorted(self.seats.items()):
+            if chair != skip:
+                session.push(code, data)
+
+    def chair_of(self, session):
+        for chair, (s, _, _) in self.seats.items():
+            if s is session:
+                return chair
+        return None
+
+    # --- requests ---
+
+    def on_ready(self, session, request):
+        with self.lock:
+            if len(request.body) != 32 or request.reply_expected:
+                self.fault("ready body of %d bytes, reply expected %d" % (len(request.body), request.reply_expected))
+                return
+            head = tuple(words(request.body, 0, 4))
+            chair = head[3]
+            if not 0 <= chair < 4:
+                self.fault("ready from chair %d" % chair)
+                return
+            taken = self.seats.get(chair)
+            if taken and taken[0] is not session:
+                self.fault("chair %d is taken" % chair)
+                return
+            if self.chair_of(session) not in (None, chair):
+                self.fault("a client changes its chair to %d" % chair)
+                return
+            if self.round and not self.round.over:
+                self.fault("ready while round %d runs" % self.round_number)
+                return
+            self.seats[chair] = (session, head[0], head)
+            self.ready.add(chair)
+            self.push_all(NTF_READY, body(16, [(0, head[0]), (12, chair)]))
+            if len(self.ready) >= self.humans_expected and set(self.seats) <= self.ready:
+                self.start_round()
+
+    def start_round(self):
+        for chair in range(4):
+            if chair not in self.seats:
+                self.push_all(NTF_READY, body(16, [(0, self.user(chair)), (12, chair)]))
+        self.ready = set()
+        self.round_number += 1
+        if self.fixed_deal:
+            deck, self.fixed_deal = self.fixed_deal, None
+        else:
+            deck = list(range(52))
+            random.Random(self.seed * 100003 + self.round_number).shuffle(deck)
+        hands = [deck[13 * c:13 * c + 13] for c in range(4)]
+        self.round = cards.Round(hands)
+        self.solo_chosen = False
+        self.deal_chair = (self.deal_chair + 3) % 4 if self.round_number > 1 else 0
+        self.plays[self.round_number] = []
+        solo = self.round.solo_holder if self.round.solo_holder is not None else -1
+        for chair, (session, _, _) in sorted(self.seats.items()):
+            session.push(NTF_ROUND_START, body(96, [
+                (0, self.round_number), (4, 0), (8, BASE_SCORE), (12, self.round.current),
+                (16, self.deal_chair), (20, self.round.current), (24, self.turn_seconds),
+                (28, 4), (32, 2), (36, 0), (40, solo)], [(44, hands[chair], 13)]))
+        self.turn_started = time.monotonic()
+        self.run_robots()
+
+    def check_turn_head(self, session, request, size):
+        """The acting user, the acting chair and the forced flag of a play or
+        a pass, or None after a fault."""
+        data = request.body
+        if len(data) < size:
+            self.fault("turn body of %d bytes" % len(data))
+            return None
+        user, room, table, chair, forced, table2, mine, my_user = words(data, 0, 8)
+        machine = data[32:64]
+        seat = self.seats.get(mine)
+        if not seat or seat[0] is not session:
+            self.fault("turn request names my chair %d" % mine)
+            return None
+        head = seat[2]
+        if (my_user, room, table, table2) != (head[0], head[1], head[2], head[2]):
+            self.fault("turn request head %s against %s" % ((my_user, room, table, table2), head))
+            return None
+        if 0 not in machine or any(machine[machine.index(0):]):
+            self.fault("machine id not NUL-terminated within 32 bytes")
+            return None
+        if forced not in (0, 1) or (not forced and (user, chair) != (my_user, mine)):
+            self.fault("turn request for user %d chair %d, forced %d" % (user, chair, forced))
+            return None
+        if bool(forced) == bool(request.reply_expected):
+            # An own play or pass waits for its reply; a forced one is only sent.
+            self.fault("%s turn request %s a reply" % ("forced" if forced else "own",
+                                                       "expects" if forced else "expects no"))
+            return None
+        return user, chair, forced
+
+    def on_play(self, session, request):
+        with self.lock:
+            acted = self.check_turn_head(session, request, 104)
+            if acted is None:
+                return self.refuse(session, request)
+            user, chair, forced = acted
+            data = request.body
+            kind, n = words(data, 80, 1)[0], words(data, 100, 1)[0]
+            if forced:
+                if len(data) != 104 or kind or n:
+                    self.fault("forced play of %d bytes, type %d, %d cards" % (len(data), kind, n))
+                    return
+                return self.forced(chair, user, play=True)
+            if not 1 <= n <= 5 or len(data) != 104 + 4 * n:
+                self.fault("play of %d cards in %d bytes" % (n, len(data)))
+                return self.refuse(session, request)
+            ids = words(data, 104, n)
+            why = self.round.judge(chair, ids) if self.round else "no round"
+            play = cards.Play(ids)
+            if why is None and kind != play.type:
+                why = "play type %d, the cards are type %d" % (kind, play.type)
+            if why is not None:
+                self.fault("chair %d: %s" % (chair, why))
+                if request.reply_expected:
+                    session.reply(request, RES_CARDS_RETURNED, body(24 + 4 * n, [(16, n)], [(24, ids, n)]))
+                return
+            if self.return_next is not None:
+                back = ids if self.return_next == "same" else self.return_next
+                self.return_next = None
+                if request.reply_expected:
+                    session.reply(request, RES_CARDS_RETURNED,
+                                  body(24 + 4 * len(back), [(16, len(back))], [(24, back, len(back))]))
+                return
+            self.apply_play(chair, ids, (session, request))
+            self.run_robots()
+
+    def on_pass(self, session, request):
+        with self.lock:
+            acted = self.check_turn_head(session, request, 96)
+            if acted is None:
+                return self.refuse(session, request)
+            user, chair, forced = acted
+            if len(request.body) != 96:
+                self.fault("pass of %d bytes" % len(request.body))
+                return self.refuse(session, request)
+            if forced:
+                return self.forced(chair, user, play=False)
+            r = self.round
+            if not r or r.over or chair != r.current or r.lead:
+                self.fault("chair %d passes out of turn or on a lead" % chair)
+                return self.refuse(session, request)
+            self.apply_pass(chair, (session, request))
+            self.run_robots()
+
+    def on_solo(self, session, request):
+        with self.lock:
+            data = request.body
+            if len(data) != 20 or request.reply_expected:
+                self.fault("solo body of %d bytes, reply expected %d" % (len(data), request.reply_expected))
+                return
+            chair, choice = words(data, 12, 2)
+            r = self.round
+            if (not r or r.over or self.seats.get(chair, (None,))[0] is not session or chair != r.solo_holder
+                    or chair in r.first_turn_done or self.solo_chosen or choice not in (0, 1, 2)):
+                self.fault("solo choice %d from chair %d refused" % (choice, chair))
+                return
+            self.solo_choice(chair, choice)
+
+    def refuse(self, session, request):
+        if request.reply_expected:
+            session.reply(request, RES_REQUEST_FAILED, b"")
+
+    # --- the round ---
+
+    def solo_choice(self, chair, choice):
+        self.solo_chosen = True
+        if choice == 1:
+            self.round.solo_declared = True
+            self.push_all(NTF_SOLO_DECLARED, body(16, [(12, chair)]))
+
+    def judgement(self, chair, play):
+        r = self.round
+        if r.lead:
+            beats = reverse = "L"
+        else:
+            last = r.last[1]
+            beats, reverse = cards.compare(play, last), cards.compare(last, play)
+        ids = ",".join(str(c) for c in play.cards)
+        self.plays[self.round_number].append("%d:%d:%s:%s:%s" % (chair, play.type, beats, reverse, ids))
+
+    def apply_play(self, chair, ids, asked=None):
+        """asked: the (session, request) of the chair's own play, which gets the reply."""
+        r = self.round
+        play = cards.Play(ids)
+        self.judgement(chair, play)
+        was_lead = r.lead
+        r.play(chair, ids)
+        self.turn_started = time.monotonic()
+        skip = None
+        if asked:
+            session, request = asked
+            skip = chair
+            if request.reply_expected:
+                session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
+        self.push_all(NTF_CARDS_PLAYED, body(136, [
+            (4, chair), (8, r.current), (12, int(r.lead)), (20, len(r.hands[chair])),
+            (56, int(len(ids) == 1)), (60, int(was_lead)), (64, int(r.over)), (80, len(ids))], [(84, ids, 13)]),
+            skip=skip)
+        if r.over:
+            self.end_round()
+
+    def apply_pass(self, chair, asked=None):
+        r = self.round
+        r.pass_turn(chair)
+        self.turn_started = time.monotonic()
+        skip = None
+        if asked:
+            session, request = asked
+            skip = chair
+            if request.reply_expected:
+                session.reply(request, RES_OK, body(8, [(0, r.current), (4, int(r.lead))]))
+        self.push_all(NTF_PASSED, body(16, [(4, chair), (8, r.current), (12, int(r.lead))]), skip=skip)
+
+    def forced(self, chair, user, play):
+        """Acts for a chair whose time ran out; the first request wins."""
+        r = self.round
+        what = "forced %s for chair %d" % ("play" if play else "pass", chair)
+        if not r or r.over or chair != r.current or user != self.user(chair):
+            return self.fault("refused %s: not its turn (user %d)" % (what, user))
+        if time.monotonic() - self.turn_started < self.turn_seconds:
+            return self.fault("refused %s: its time has not run out" % what)
+        last_single = r.last is not None and len(r.last[1].cards) == 1
+        if play and not (r.lead or (len(r.hands[chair]) == 1 and last_single)):
+            return self.fault("refused %s: it neither leads nor holds one card after a single" % what)
+        if not play and r.lead:
+            return self.fault("refused %s: it leads" % what)
+        if play:
+            hand = sorted(r.hands[chair], key=lambda c: (cards.rank(c), cards.suit(c)))
+            card = cards.CARD_1 if cards.CARD_1 in r.hands[chair] else hand[0]
+            if r.lead or r.judge(chair, [card]) is None:
+                self.apply_play(chair, [card])
+            else:
+                self.apply_pass(chair)
+        else:
+            self.apply_pass(chair)
+        self.run_robots()
+
+    def run_robots(self):
+        r = self.round
+        while r and not r.over and r.current not in self.seats and r.current not in self.idle:
+            chair = r.current
+            if chair == r.solo_holder and chair not in r.first_turn_done and not self.solo_chosen:
+                self.solo_choice(chair, 1 if self.rng.random() < self.robot_solo else 2)
+            choice = self.robot_choice(chair)
+            if choice is None:
+                self.apply_pass(chair)
+            else:
+                self.apply_play(chair, choice)
+
+    def robot_choice(self, chair):
+        r = self.round
+        hand = r.hands[chair]
+        rng = self.rng
+        if r.lead:
+            options = cards.candidates(hand, rng.choice([1, 1, 2, 3, 4, 5, 5]))
+            if not options:
+                options = cards.candidates(hand, 1)
+            if not r.card1_played:
+                options = [p for p in cards.candidates(hand) if cards.CARD_1 in p.cards]
+            return rng.choice(options).cards
+        last = r.last[1]
+        options = [p for p in cards.candidates(hand, len(last.cards)) if cards.compare(p, last) == 1]
+        if not options or rng.random() < 0.2:
+            return None
+        return rng.choice(options).cards
+
+    def end_round(self):
+        r = self.round
+        scores = r.scores(BASE_SCORE)
+        before = list(self.totals)
+        self.totals = [t + s for t, s in zip(self.totals, scores)]
+        order = {c: i for i, c in enumerate(r.finished)}
+        holding = [c for c in range(4) if r.hands[c]]
+        last_holder = holding[0] if len(r.finished) >= 3 else -1
+        self.ever_finished |= set(r.finished)
+        fields = [(0, r.kind), (8, 4), (12, self.round_number), (16, self.deal_chair), (152, BASE_SCORE),
+                  (156, 0), (580, r.finished[0]), (584, last_holder), (812, r.multiplier)]
+        fields += [(20 + 4 * c, r.team[c] if c < 4 else -1) for c in range(8)]
+        for c in range(4):
+            fields += [(160 + 4 * c, before[c]), (288 + 4 * c, scores[c]), (816 + 4 * c, scores[c]),
+                       (832 + 4 * c, self.totals[c])]
+        lists = [(604 + 52 * c, sorted(r.hands[c]), 13) for c in range(4)]
+        data = bytearray(body(928, fields, lists))
+        for c in range(4):
+            won = int(r.team[c] == r.winners)
+            struct.pack_into("<iiiBBBB", data, 848 + 16 * c, c, -1, 0, won, order.get(c, 255), r.team[c],
+                             int(c in self.ever_finished))
+        self.push_all(NTF_ROUND_RESULT, bytes(data))
+
+    # --- control ---
+
+    def command(self, args):
+        cmd, rest = args[0], args[1:]
+        with self.lock:
+            if cmd == "table-config":
+                for item in rest:
+                    key, _, value = item.partition("=")
+                    if key == "seed":
+                        self.seed = int(value)
+                        self.rng = random.Random(self.seed)
+                    elif key == "turn":
+                        self.turn_seconds = int(value)
+                    elif key == "humans":
+                        self.humans_expected = int(value)
+                    elif key == "robot-solo":
+                        self.robot_solo = float(value)
+                    else:
+                        raise ValueError("unknown setting %r" % key)
+                return "ok"
+            if cmd == "table-deal":
+                deck = [int(x) for x in rest]
+                if sorted(deck) != list(range(52)):
+                    raise ValueError("a deal holds each of the 52 cards once")
+                self.fixed_deal = deck
+                return "ok"
+            if cmd == "table-return":
+                self.return_next = "same" if not rest else [] if rest[0] == "-" else [int(x) for x in rest]
+                return "ok"
+            if cmd == "table-idle":
+                self.idle = set() if rest[0] == "-" else {int(rest[0])}
+                self.run_robots()
+                return "ok"
+            if cmd == "table-plays":
+                lines = self.plays.get(int(rest[0]), [])
+                return " ".join(["ok %d" % len(lines)] + lines)
+            if cmd == "table-round":
+                r = self.round
+                if not r:
+                    return "ok 0 0 -1 0"
+                return "ok %d %d %d %d" % (self.round_number, int(r.over), r.current, int(r.lead))
+            if cmd == "table-faults":
+                return "ok %d %s" % (len(self.faults), "|".join(self.faults))
+        raise ValueError("unknown command %r" % cmd)
+
+
+COMMANDS = ("table-config", "table-deal", "table-return", "table-idle", "table-plays", "table-round",
+            "table-faults")
+
+
+def install(server):
+    table = Table(server)
+    server.handle(REQ_READY, table.on_ready)
+    server.handle(REQ_PLAY_CARDS, table.on_play)
+    server.handle(REQ_PASS, table.on_pass)
+    server.handle(REQ_SOLO, table.on_solo)
+    for name in COMMANDS:
+        server.commands[name] = table.command
+    server.table = table
+    return table
