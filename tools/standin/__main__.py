@@ -44,6 +44,8 @@ write ITEM...           all items in one TCP write; an item is one of
                         badcrc:ID:HEX half:ID:HEX reply:SERIAL:ID:HEX garbage raw:HEX
 fin | reset             end the current connection with a FIN or a reset
 stall                   stop reading the current client's bytes (its sends then block)
+flood ID N S            push messages of N pattern bytes to the current client without pause
+                        for S seconds (or until the connection breaks) -> ok
 backlog                 a listener with a full backlog -> ok PORT
 greet HEX               later clients get these bytes first and send no start block
 load MODULE             MODULE.install(server): handlers of a test suite's messages
@@ -169,6 +171,9 @@ class Control:
             return "ok"
         if cmd == "stall":
             self.session().reading.clear()
+            return "ok"
+        if cmd == "flood":
+            self.session().flood(int(args[0]), wire.pattern(int(args[1])), float(args[2]))
             return "ok"
         if cmd == "backlog":
             return "ok %d" % s.full_backlog_listener()

@@ -80,6 +80,19 @@ class Session:
         with self._send_lock:
             self.send(self.message(message_id, body, wire.FRAME_REPLY, request.serial, **kw))
 
+    def flood(self, message_id, body, seconds):
+        """Pushes the message again and again from a thread of its own."""
+        def run():
+            deadline = time.monotonic() + seconds
+            data = b"".join(self.message(message_id, body) for _ in range(8))
+            while time.monotonic() < deadline:
+                try:
+                    with self._send_lock:
+                        self.sock.sendall(data)
+                except OSError:
+                    return
+        threading.Thread(target=run, daemon=True).start()
+
     def later(self, seconds, fn, *args):
         t = threading.Timer(seconds, fn, args)
         t.daemon = True
