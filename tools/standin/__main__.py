@@ -1,8 +1,8 @@
 """Command line of the game-server stand-in (run with Debian's /usr/bin/python3,
 which has python3-cryptography):
 
-  standin serve --key HEX --control PORT [--lifetime S] [--load MODULE]...
-      Listens on 127.0.0.1 (a free port), connects to the test's control port
+  standin serve [--key HEX] --control PORT [--lifetime S] [--load MODULE]...
+      Without --key it uses the client's packet key (shared.py). Listens on 127.0.0.1 (a free port), connects to the test's control port
       on 127.0.0.1, sends "port <game port>" and then answers one line per
       command (see COMMANDS). Stops on "quit", when the control connection
       closes, or after the lifetime (60 s by default), whatever comes first.
@@ -29,6 +29,7 @@ import socket  # noqa: E402
 import threading  # noqa: E402
 
 import server as srv  # noqa: E402
+import shared  # noqa: E402
 import wire  # noqa: E402
 
 COMMANDS = """
@@ -191,7 +192,7 @@ def serve(args):
     watchdog = threading.Timer(args.lifetime, lambda: os._exit(3))
     watchdog.daemon = True
     watchdog.start()
-    server = srv.StandIn(unhex(args.key))
+    server = srv.StandIn(unhex(args.key) if args.key else shared.packet_key())
     for name in args.load:
         importlib.import_module(name).install(server)
     server.start()
@@ -249,7 +250,7 @@ def main():
                                 epilog="Control commands:" + COMMANDS)
     sub = p.add_subparsers(dest="mode", required=True)
     s = sub.add_parser("serve")
-    s.add_argument("--key", required=True)
+    s.add_argument("--key")
     s.add_argument("--control", type=int, required=True)
     s.add_argument("--lifetime", type=float, default=60)
     s.add_argument("--load", action="append", default=[])
