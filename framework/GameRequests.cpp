@@ -245,15 +245,18 @@ BOOL JudgeAskLeaveReply(BOOL answered, int replyCode, const BYTE* data, int leng
     return FALSE;
 }
 
-BOOL JudgeEnterReply(int replyCode, const BYTE* data, int length, BOOL watcher, BOOL* resumed, BYTE* tableStatus)
+BOOL JudgeEnterReply(int replyCode, int length, BOOL watcher, BOOL* resumed)
 {
     if (replyCode != RES_ENTER_OK)
         return FALSE;
-    const BOOL hasData = data && length > 0;
-    *resumed = hasData && !watcher;
-    if (hasData) {
-        const size_t n = static_cast<size_t>(length);
-        std::memcpy(tableStatus, data, n < TABLE_STATUS_SIZE ? n : static_cast<size_t>(TABLE_STATUS_SIZE));
-    }
+    *resumed = length > 0 && !watcher;
     return TRUE;
+}
+
+void CopyTableStatus(const BYTE* data, int length, BYTE* tableStatus)
+{
+    if (!data || length <= 0)
+        return;
+    const size_t n = static_cast<size_t>(length);
+    std::memcpy(tableStatus, data, n < TABLE_STATUS_SIZE ? n : static_cast<size_t>(TABLE_STATUS_SIZE));
 }

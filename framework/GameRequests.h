@@ -150,7 +150,9 @@ BOOL JudgeStatusReply(BOOL answered, int replyCode, const BYTE* data, int length
 // of RES_LEAVE_WAIT are read only from a reply that holds them (else 0).
 BOOL JudgeAskLeaveReply(BOOL answered, int replyCode, const BYTE* data, int length, CString* text);
 
-// The enter reply: TRUE for RES_ENTER_OK. With data the game resumes unless
-// I watch, and the data (at most TABLE_STATUS_SIZE bytes) goes to
-// tableStatus; without data it does not resume and nothing is stored.
-BOOL JudgeEnterReply(int replyCode, const BYTE* data, int length, BOOL watcher, BOOL* resumed, BYTE* tableStatus);
+// The enter reply: TRUE for RES_ENTER_OK, which resumes the game when it
+// carries data (its length) and I do not watch.
+BOOL JudgeEnterReply(int replyCode, int length, BOOL watcher, BOOL* resumed);
+// The table status of an enter reply: at most TABLE_STATUS_SIZE bytes of
+// data; nothing without data.
+void CopyTableStatus(const BYTE* data, int length, BYTE* tableStatus);

@@ -321,10 +321,11 @@ TEST_CASE("the enter reply: resumed only with data and while playing; at most 30
             data[i] = status[i % status.size()];
         std::vector<BYTE> kept(TABLE_STATUS_SIZE + 8, 0);
         BOOL resumed = 7;
-        CHECK(JudgeEnterReply(c.code, data.empty() ? nullptr : data.data(), static_cast<int>(data.size()), c.watcher,
-                  &resumed, kept.data()) == c.entered);
-        if (c.entered)
+        CHECK(JudgeEnterReply(c.code, static_cast<int>(data.size()), c.watcher, &resumed) == c.entered);
+        if (c.entered) {
             CHECK(resumed == c.resumed);
+            CopyTableStatus(data.empty() ? nullptr : data.data(), static_cast<int>(data.size()), kept.data());
+        }
         for (size_t i = 0; i < kept.size(); ++i) {
             if (kept[i] != (i < c.stored ? data[i] : 0)) {
                 FAIL_CHECK("byte " << i << " of the stored status");

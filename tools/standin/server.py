@@ -6,6 +6,7 @@ Python API (later test suites add the framework's and the game's messages):
 
     server = StandIn(key)                    # listens on 127.0.0.1, a free port
     server.handle(REQ_CODE, fn)              # fn(session, request) answers a request code
+    server.checks[REQ_CODE] = fn             # fn(request): a fault recorded in errors, or None
     server.start()                           # accept thread; server.port is the port
     session = server.wait_session(1, 5.0)    # the first client, its start block read
     session.push(NTF_CODE, body)             # a server message
@@ -179,7 +180,11 @@ class Session:
         held, self.held = self.held, []
         if held:
             self.send(b"".join(held))
+        checker = self.server.checks.get(request.id)
+        fault = checker(request) if checker else None
         with self.server.changed:
+            if fault:
+                self.errors.append(fault)
             self.requests.append(request)
             self.server.changed.notify_all()
         handler = self.server.handlers.get(request.id, self.server.default_handler)
@@ -196,6 +201,7 @@ class StandIn:
         self.key = bytes(key)
         self.greeting = greeting   # bytes sent first on accept (the wait-first mode)
         self.handlers = {}
+        self.checks = {}           # request id -> fn(request): a fault text or None
         self.default_handler = echo
         self.sessions = []
         self.changed = threading.Condition()
