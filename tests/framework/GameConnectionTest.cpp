@@ -237,6 +237,18 @@ TEST_CASE("Request: a withheld reply gives 1030 after the code's time-out, a clo
         CGameConnection::FreeReplyData(data);
         CHECK(g.net.GetLatency().GetCount() == 2);
     }
+    SUBCASE("a request that cannot be sent whole: the send-failure text, the code untouched")
+    {
+        REQUIRE(g.server.Ok("stall"));
+        std::vector<BYTE> huge(48 * 1024 * 1024, 0x42); // more than the socket buffers of both ends hold
+        CString text;
+        int length = static_cast<int>(huge.size()), code = 77;
+        void* data = nullptr;
+        CHECK_FALSE(g.net.Request(&text, REQ_CHAT, &length, huge.data(), &code, &data, 0));
+        CHECK(code == 77);
+        CHECK(text == GAME_TEXT_SEND_FAILED);
+        CHECK(data == nullptr);
+    }
     SUBCASE("after the connection is closed nothing is sent")
     {
         g.net.Close();
