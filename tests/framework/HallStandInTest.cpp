@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,13 +53,16 @@ long long Number(const std::string& line, const std::string& key)
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + key.size() + 3);
 }
 
+std::string LogPath() { return std::string(RILO_TEST_OUTPUT) + "/hall-standin-log.jsonl"; }
+
 class CHallStandIn : public CPeerProcess {
 public:
     bool Start()
     {
         std::string greeting;
         const std::string exe = WindowsPath(HALL_STANDIN_EXE);
-        if (!LaunchWin32(exe, "--control %d --lifetime 60", &greeting) || greeting.compare(0, 5, "hall ") != 0)
+        const std::string log = "--log " + WindowsPath(LogPath());
+        if (!LaunchWin32(exe, "--control %d --lifetime 60 " + log, &greeting) || greeting.compare(0, 5, "hall ") != 0)
             return false;
         window = greeting.substr(5);
         return true;
@@ -208,6 +212,13 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     const std::string pressed = hall.WaitLog("\"0x9108\"");
     REQUIRE_FALSE(pressed.empty());
     CHECK(Number(pressed, "lParam") == 42);
+    // And once more with the mouse, at the button's middle on the screen.
+    RECT r = {};
+    const HWND buttonWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoul(button[0].c_str(), nullptr, 10)));
+    REQUIRE(GetWindowRect(buttonWindow, &r));
+    const size_t before = std::strtoul(Words(hall.Command("count"))[1].c_str(), nullptr, 10);
+    REQUIRE(hall.Ok("clickat " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2)));
+    CHECK_FALSE(hall.WaitLog("\"0x9108\"", before).empty());
 
     const std::string shot = std::string(RILO_TEST_OUTPUT) + "/hall-standin-probe.png";
     CHECK(hall.Command("shot " + probe + " " + WindowsPath(shot)).compare(0, 3, "ok ") == 0);
@@ -223,6 +234,19 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     for (int i = 0; i < 100 && (exited = hall.Command("exited " + pid)) == "ok running"; ++i)
         Sleep(50);
     CHECK(exited == "ok 7");
+    const std::string count = Words(hall.Command("count"))[1];
     hall.Stop();
+    // The same lines went to the log file, one JSON object each.
+    FILE* f = std::fopen(WindowsPath(LogPath()).c_str(), "r");
+    REQUIRE(f);
+    int lines = 0;
+    char line[8192];
+    while (std::fgets(line, sizeof line, f)) {
+        ++lines;
+        CHECK(line[0] == '{');
+        CHECK(std::string(line).find("}\n") != std::string::npos);
+    }
+    std::fclose(f);
+    CHECK(std::to_string(lines) == count);
     WSACleanup();
 }
