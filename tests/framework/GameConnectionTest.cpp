@@ -181,6 +181,21 @@ TEST_CASE("the connect sends the shared greeting; the version check's outcomes a
     CHECK(g.server.Command("errors") == "ok 0 ");
 }
 
+TEST_CASE("values a test puts in place reach the wire: the stand-in sees a greeting other than the shared one")
+{
+    const SharedValues& shared = GetSharedValues();
+    const SharedValues other = {shared.packetKey, "another-greeting-123", shared.hallKey, shared.whitelistKey};
+    struct Restore {
+        ~Restore() { SetSharedValues(nullptr); }
+    } restore;
+    SetSharedValues(&other);
+    Game g;
+    CHECK(g.server.Command("start-block") == "ok " + Hex(Bytes(std::string("another-greeting-123") + '\0')));
+    const std::string errors = g.server.Command("errors");
+    CHECK(errors.compare(0, 5, "ok 1 ") == 0);
+    CHECK(errors.find("not the shared greeting") != std::string::npos);
+}
+
 TEST_CASE("Request: a withheld reply gives 1030 after the code's time-out, a closed connection 1031, no wait returns at once")
 {
     Game g;
