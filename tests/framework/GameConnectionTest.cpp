@@ -447,3 +447,37 @@ TEST_CASE("the proxy settings: defaults without the file, the road through real 
         }
     }
 }
+
+TEST_CASE("connect, version check and close, directly and through the proxy, leave threads and handles as they were")
+{
+    CProxyPeer proxies;
+    REQUIRE(proxies.Start());
+    Game g(false);
+    const int port = proxies.StartProxy("dante", g.server.Port());
+    REQUIRE(port > 0);
+    const std::string ini = IniPath("rilo-proxy-cycles.ini");
+    for (int need : {0, 1}) {
+        CAPTURE(need);
+        WriteProxyIni(ini, need, port, 3, "", "");
+        g.net.LoadProxySettings(ini.c_str());
+        const auto cycle = [&] {
+            int kind = 0;
+            CString text;
+            int major = 0, minor = 0;
+            REQUIRE(g.net.Connect("", "127.0.0.1", g.server.Port(), &kind));
+            REQUIRE(g.net.CheckVersion(&text, &major, &minor));
+            g.net.Close();
+        };
+        cycle(); // first-use allocations are not leaks
+        const int threads = ThreadCount();
+        const UINT_PTR handles = HandleHighWater();
+        for (int i = 0; i < 20; ++i) {
+            CAPTURE(i);
+            cycle();
+        }
+        CHECK(ThreadCount() == threads);
+        CHECK(HandleHighWater() == handles);
+    }
+    DeleteFileA(ini.c_str());
+    CHECK(TakeAllPosted(0).empty());
+}
