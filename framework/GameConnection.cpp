@@ -33,7 +33,13 @@ CGameConnection::CGameConnection(IGameConnectionHost* host)
 {
 }
 
-CGameConnection::~CGameConnection() { SecureZeroMemory(m_proxyPassword, sizeof m_proxyPassword); }
+CGameConnection::~CGameConnection()
+{
+    // The connection is not closed on the normal way out; the base closes
+    // the handle, so the proxy socket must not close it again on its way.
+    m_proxy.Detach();
+    SecureZeroMemory(m_proxyPassword, sizeof m_proxyPassword);
+}
 
 void CGameConnection::SetCipherKey()
 {

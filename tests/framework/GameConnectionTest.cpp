@@ -481,3 +481,27 @@ TEST_CASE("connect, version check and close, directly and through the proxy, lea
     DeleteFileA(ini.c_str());
     CHECK(TakeAllPosted(0).empty());
 }
+
+TEST_CASE("a connection through the proxy that is destroyed without Close ends its thread and closes its handle")
+{
+    CProxyPeer proxies;
+    REQUIRE(proxies.Start());
+    Game g(false);
+    const int port = proxies.StartProxy("dante", g.server.Port());
+    REQUIRE(port > 0);
+    const std::string ini = IniPath("rilo-proxy-unclosed.ini");
+    WriteProxyIni(ini, 1, port, 3, "", "");
+    const int threads = ThreadCount();
+    auto* net = new CGameConnection(&g.host);
+    net->LoadProxySettings(ini.c_str());
+    DeleteFileA(ini.c_str());
+    net->SetCipherKey();
+    int kind = 0;
+    REQUIRE(net->Connect("", "127.0.0.1", g.server.Port(), &kind));
+    const SOCKET handle = net->GetSocket();
+    CHECK(ThreadCount() > threads);
+    delete net; // as at the end of the process: nobody closed it
+    CHECK(closesocket(handle) == SOCKET_ERROR);
+    CHECK(WSAGetLastError() == WSAENOTSOCK);
+    CHECK(ThreadCount() == threads);
+}
