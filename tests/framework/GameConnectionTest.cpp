@@ -383,9 +383,9 @@ TEST_CASE("the proxy settings: defaults without the file, the road through real 
     {
         Game g(false);
         g.net.LoadProxySettings(IniPath("rilo-no-such-hall.ini").c_str());
-        CHECK(g.net.GetProxyNeed() == 0);
-        CHECK(g.net.GetProxyPort() == 1080);
-        CHECK(g.net.GetProxyType() == 3);
+        CHECK(g.net.GetProxySettings().need == 0);
+        CHECK(g.net.GetProxySettings().port == 1080);
+        CHECK(g.net.GetProxySettings().type == 3);
         CHECK(std::string(g.net.GetProxyHost()).empty());
         int kind = 0;
         CHECK(g.net.Connect("", "127.0.0.1", g.server.Port(), &kind));
