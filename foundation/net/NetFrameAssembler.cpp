@@ -1,5 +1,7 @@
 #include "foundation/net/NetFrameAssembler.h"
 
+#include "foundation/Log.h"
+
 namespace {
 // A message's encoded payload is its record plus two stage prefixes, an AES
 // pad block and, when compressed, deflate's small expansion; this leaves room.
@@ -142,13 +144,14 @@ BOOL CNetFrameAssembler::AssembleReply(const BYTE* frame, const NetFrameHeader& 
 {
     {
         CSectionHolder hold(&peer->replyLock);
-        if (peer->expectedReply == 0)
-            return FALSE;
-        if (h.messageSerial < peer->expectedReply)
-            return TRUE; // a stale reply to a request that timed out
-        if (h.messageSerial > peer->expectedReply) {
-            ResetReplyLocked(0, peer);
-            return FALSE;
+        if (h.messageSerial != peer->expectedReply) {
+            // Nobody waits for it: a reply to a send-only request, a second
+            // reply, or one that came after its request gave up. One line per
+            // reply, at its first chunk.
+            if (h.chunkIndex == 1)
+                LogPrintf("reply dropped: serial %lu, awaited %lu", static_cast<unsigned long>(h.messageSerial),
+                    static_cast<unsigned long>(peer->expectedReply));
+            return TRUE;
         }
         if (h.chunkIndex <= peer->lastReplyIndex)
             return TRUE; // a repeated chunk
@@ -194,6 +197,13 @@ void CNetFrameAssembler::ResetReply(DWORD serial, NetPeer* peer)
 {
     CSectionHolder hold(&peer->replyLock);
     ResetReplyLocked(serial, peer);
+}
+
+void CNetFrameAssembler::ForgetReply(DWORD serial, NetPeer* peer)
+{
+    CSectionHolder hold(&peer->replyLock);
+    if (peer->expectedReply == serial)
+        ResetReplyLocked(0, peer);
 }
 
 void CNetFrameAssembler::ResetReplyLocked(DWORD serial, NetPeer* peer)

@@ -47,7 +47,13 @@ public:
     // With chunk index 1 the buffer restarts with a NetSourceInfo.
     BOOL AppendChunk(CByteBuffer* buffer, const BYTE* frame, const NetFrameHeader& header, const NetOrigin& origin);
 
+    // A reply frame is taken only while its serial is the one expected; any
+    // other is dropped with a log line. Faults inside the expected reply's
+    // chunks are bad frames and end the wait for it.
     void ResetReply(DWORD serial, NetPeer* peer);
+    // The request of this serial stopped waiting: unless a newer one is
+    // expected meanwhile, none is expected any more.
+    void ForgetReply(DWORD serial, NetPeer* peer);
     void GetReplyState(DWORD* serial, DWORD* lastIndex, NetPeer* peer);
 
 private:

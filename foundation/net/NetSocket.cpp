@@ -104,7 +104,24 @@ CNetSocket::CNetSocket(const BYTE* key, int keyBits, int encryptFlags, int compr
 {
 }
 
-CNetSocket::~CNetSocket() = default;
+CNetSocket::~CNetSocket()
+{
+    // A socket thread or a sender that outlived Close's waits still uses this
+    // object: it has been told to stop, and it is waited for without limit.
+    if (m_thread) {
+        SetEvent(m_stopEvent);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandleOf(&m_thread);
+    }
+    while (InterlockedCompareExchange(&m_sendersInFlight, 0, 0) > 0)
+        Sleep(10);
+    if (m_socket != INVALID_SOCKET)
+        closesocket(m_socket);
+    CloseHandleOf(&m_writeReady);
+    CloseHandleOf(&m_stopEvent);
+    CloseHandleOf(&m_threadReady);
+    RemoveAllPeers();
+}
 
 BOOL CNetSocket::SetCodecParams(const BYTE* key, int keyBits, int encryptFlags, int compressFlags)
 {
@@ -230,7 +247,10 @@ DWORD CNetSocket::ThreadProc()
         if (woke != WAIT_OBJECT_0 + 1)
             break;
         MSG msg;
-        while (running && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // The stop is looked at before each queued message: a flood of data
+        // leaves many read events queued ahead of Close's WM_QUIT.
+        while (running && WaitForSingleObject(m_stopEvent, 0) == WAIT_TIMEOUT &&
+            PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
                 running = false;
             else if (msg.message == NET_THREAD_PROBE && !msg.hwnd)
@@ -466,6 +486,8 @@ BOOL CNetSocket::WaitForReply(NetPeer* peer, DWORD serial, int waitMs, NetMessag
         const DWORD spent = Elapsed(since);
         const DWORD r = WaitForMultipleObjects(2, waits, FALSE, spent < limit ? limit - spent : 0);
         if (r != WAIT_OBJECT_0 + 1) {
+            // From now on a reply to this request is one nobody waits for.
+            m_assembler.ForgetReply(serial, peer);
             if (timedOut)
                 *timedOut = 1;
             return FALSE;

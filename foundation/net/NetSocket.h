@@ -48,7 +48,11 @@ typedef std::map<std::string, NetPeer*> NetPeerMap;
 class CNetSocket {
 public:
     CNetSocket(const BYTE* key, int keyBits, int encryptFlags, int compressFlags, BOOL crcEveryFrame, int maxChunk);
-    virtual ~CNetSocket(); // Close is not called here: the owner closes first
+    // The owner closes first. What Close had to leave to a socket thread or a
+    // sender that did not end in time is waited for here, then freed: the
+    // object never goes while they may still run. A class that overrides the
+    // socket thread's handlers keeps its own members alive until then.
+    virtual ~CNetSocket();
     CNetSocket(const CNetSocket&) = delete;
     CNetSocket& operator=(const CNetSocket&) = delete;
 

@@ -1,9 +1,12 @@
 #include "foundation/net/NetFrameAssembler.h"
+#include "foundation/Helpers.h"
+#include "foundation/Log.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <doctest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -61,13 +64,17 @@ TEST_CASE("reassembly of messages and replies, frame by frame")
         {"index out of order drops the partial message", 0,
             {{M, 7, 1, 0, "a"}, {M, 7, 3, 1, "c"}, {M, 8, 1, 1, "z"}}, "M8:z"},
         {"the same index again drops it too", 0, {{M, 7, 1, 0, "a"}, {M, 7, 1, 1, "a"}}, ""},
-        {"a reply while none is expected is bad", 0, {{R, 3, 1, 1, "r"}}, "E"},
+        {"a reply while none is expected is dropped", 0, {{R, 3, 1, 1, "r"}}, ""},
         {"the expected reply", 3, {{R, 3, 1, 1, "ok"}}, "R3:ok"},
-        {"a second reply to the same serial is bad", 3, {{R, 3, 1, 1, "ok"}, {R, 3, 1, 1, "ok"}}, "R3:ok E"},
+        {"a second reply to the same serial is dropped", 3, {{R, 3, 1, 1, "ok"}, {R, 3, 1, 1, "ok"}}, "R3:ok"},
         {"a repeated reply chunk is ignored", 3, {{R, 3, 1, 0, "a"}, {R, 3, 1, 0, "a"}, {R, 3, 2, 1, "b"}}, "R3:ab"},
-        {"a lower serial is a stale reply, ignored", 4, {{R, 3, 1, 1, "old"}, {R, 4, 1, 1, "new"}}, "R4:new"},
-        {"a higher serial is bad and resets", 4, {{R, 5, 1, 1, "x"}, {R, 4, 1, 1, "y"}}, "E E"},
-        {"a gap in the reply is bad and resets", 4, {{R, 4, 1, 0, "a"}, {R, 4, 3, 1, "c"}, {R, 4, 2, 1, "b"}}, "E E"},
+        {"a lower serial is a stale reply, dropped", 4, {{R, 3, 1, 1, "old"}, {R, 4, 1, 1, "new"}}, "R4:new"},
+        {"a higher serial is dropped, the awaited reply still comes", 4, {{R, 5, 1, 1, "x"}, {R, 4, 1, 1, "y"}},
+            "R4:y"},
+        {"other serials between the awaited reply's chunks leave it whole", 4,
+            {{R, 4, 1, 0, "a"}, {R, 5, 1, 1, "x"}, {R, 3, 2, 1, "y"}, {R, 4, 2, 1, "b"}}, "R4:ab"},
+        {"a gap in the awaited reply is bad and ends the wait for it", 4,
+            {{R, 4, 1, 0, "a"}, {R, 4, 3, 1, "c"}, {R, 4, 2, 1, "b"}}, "E"},
         {"a reply must start at index 1", 4, {{R, 4, 2, 1, "b"}}, "E"},
         {"messages and replies assemble independently", 2,
             {{M, 5, 1, 0, "a"}, {R, 2, 1, 0, "r"}, {M, 5, 2, 1, "b"}, {R, 2, 2, 1, "s"}}, "M5:ab R2:rs"},
@@ -103,6 +110,53 @@ TEST_CASE("a completed reply clears the expected serial and keeps its chunks apa
     CHECK(last == 0);
     CHECK(f.sink.events == "R9:firstsecond");
     CHECK(f.peer.replyAssembly.GetLength() == 0);
+}
+
+TEST_CASE("a request that stops waiting is forgotten unless a newer one is expected")
+{
+    Fixture f;
+    f.assembler.ResetReply(6, &f.peer);
+    f.Feed(Wire({{R, 6, 1, 0, "part"}}));
+    f.assembler.ForgetReply(5, &f.peer); // an older request: the awaited one stays
+    DWORD serial = 0, last = 0;
+    f.assembler.GetReplyState(&serial, &last, &f.peer);
+    CHECK(serial == 6);
+    CHECK(last == 1);
+    f.assembler.ForgetReply(6, &f.peer);
+    f.assembler.GetReplyState(&serial, &last, &f.peer);
+    CHECK(serial == 0);
+    CHECK(last == 0);
+    CHECK(f.peer.replyAssembly.GetLength() == 0);
+    // Its late rest is dropped, and so is the whole reply coming again.
+    f.Feed(Wire({{R, 6, 2, 1, "rest"}, {R, 6, 1, 1, "again"}}));
+    CHECK(f.sink.events == "");
+}
+
+TEST_CASE("a dropped reply leaves one log line, however many chunks it has")
+{
+    static LogTime now;
+    now = {2026, 12, 19, 6, 30, 0};
+    LogSetClock([](LogTime* t) { *t = now; });
+    LogInit("replydrop", LOG_FLAG_FILE | LOG_FLAG_CRLF);
+    char folder[MAX_PATH];
+    REQUIRE(GetModuleFolder(folder, sizeof folder));
+    const std::string path = std::string(folder) + "replydrop20261219.log";
+    std::remove(path.c_str());
+    Fixture f;
+    f.assembler.ResetReply(4, &f.peer);
+    f.Feed(Wire({{R, 9, 1, 0, "a"}, {R, 9, 2, 0, "b"}, {R, 9, 3, 1, "c"}, {R, 4, 1, 1, "mine"}}));
+    LogClose();
+    LogSetClock(nullptr);
+    CHECK(f.sink.events == "R4:mine");
+    std::string text;
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        char piece[4096];
+        for (size_t n; (n = std::fread(piece, 1, sizeof piece, in)) > 0;)
+            text.append(piece, n);
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+    CHECK(text == "2026/12/19  06:30:00  reply dropped: serial 9, awaited 4\r\n");
 }
 
 TEST_CASE("the source record in front of a message names socket, serial, reply flag and connection")

@@ -69,9 +69,7 @@ TEST_CASE("after a time-out the late reply never answers the next request")
         CHECK(timedOut == 1);
         CHECK(waited >= 0.45);
         CHECK(waited < 1.4); // the late reply comes at 1.5 s
-        // The late reply comes meanwhile and is stored; the margin is for a
-        // loaded machine, where a reply that came after the next request went
-        // out would rightly be a reply-protocol error instead.
+        // The late reply comes meanwhile and is dropped: nobody waits for it.
         Sleep(2500);
         CHECK(c.Ask(101, "mine") == "101:mine");
         CHECK(TakeAllPosted(100).empty());
@@ -247,10 +245,11 @@ TEST_CASE("bad frames: each is one error and the stream goes on, unless its leng
         REQUIRE(c.server.Ok("write raw:" + Hex(junk) + " msg:2:" + Hex(Bytes("after"))));
         CHECK(Ids(TakeAllPosted(800)) == "2");
     }
-    SUBCASE("a reply nobody waits for is an error")
+    SUBCASE("a reply nobody waits for is dropped without an event")
     {
         REQUIRE(c.server.Ok("write reply:9:9:- msg:3:" + Hex(Bytes("after"))));
-        CHECK(Ids(TakeAllPosted(800)) == "2 3");
+        CHECK(Ids(TakeAllPosted(800)) == "3");
+        CHECK(c.Ask(12, "still") == "12:still");
     }
     SUBCASE("a garbage length word: one error, then nothing more is read")
     {
@@ -617,4 +616,105 @@ TEST_CASE("200 connect, request, close cycles leave threads and handles as they 
     CHECK(TakeAllPosted(0).empty());
     CHECK(ThreadCount() == threads);
     CHECK(HandleHighWater() == handles);
+}
+
+TEST_CASE("replies that no waiting request asked for are dropped and the connection goes on")
+{
+    Connected c;
+    SUBCASE("a reply while no request waits")
+    {
+        REQUIRE(c.server.Ok("write reply:1:70:6f6b"));
+        CHECK(TakeAllPosted(300).empty());
+        CHECK(c.Ask(71, "next") == "71:next");
+    }
+    SUBCASE("a reply to a send-only request after a waiting one timed out")
+    {
+        REQUIRE(c.server.Ok("rule 80 silent"));
+        NetMessage reply = {};
+        int timedOut = -1;
+        CHECK_FALSE(c.Request(80, Bytes("unanswered"), &reply, &timedOut, 100)); // serial 1
+        CHECK(timedOut == 1);
+        CHECK(c.Request(81, Bytes("chat"), &reply, &timedOut, 0, 0)); // serial 2
+        REQUIRE(c.server.Command("request 2 3000") == "ok 2 81 0 " + Hex(Bytes("chat")));
+        // A server may answer it, as it may answer the timed-out one late.
+        REQUIRE(c.server.Ok("write reply:2:81:6f6b reply:1:80:-"));
+        CHECK(TakeAllPosted(300).empty());
+        CHECK(c.Ask(82, "still connected") == "82:still connected");
+    }
+}
+
+namespace {
+// Counts its server messages; while `block` is set the first one it sees
+// holds the socket thread for blockMs, as a slow handler would.
+class CSlowHandlerSocket : public CNetSocket {
+public:
+    CSlowHandlerSocket() : CNetSocket(Key(), 128, NET_CODEC_AES, 0, TRUE, NET_MAX_CHUNK_LENGTH) {}
+    std::atomic<int>* messages = nullptr;
+    std::atomic<bool>* inHandler = nullptr;
+    std::atomic<bool>* handlerLeft = nullptr;
+    DWORD blockMs = 0;
+
+    BOOL OnMessage(const BYTE* data, u32 length, NetPeer* peer) override
+    {
+        if (messages)
+            ++*messages;
+        if (blockMs) {
+            const DWORD ms = blockMs;
+            blockMs = 0;
+            *inHandler = true;
+            Sleep(ms);
+            *handlerLeft = true;
+        }
+        return CNetSocket::OnMessage(data, length, peer);
+    }
+};
+}
+
+TEST_CASE("Close during a flood of server data: the stop comes before the queued reads")
+{
+    StartNetworking();
+    CStandIn server;
+    REQUIRE(server.Start());
+    std::atomic<int> messages{0};
+    CSlowHandlerSocket net;
+    net.messages = &messages;
+    REQUIRE(net.Create("127.0.0.1", server.Port(), 10, nullptr, 0, FALSE, Greeting(), kGreetingLength, 0));
+    REQUIRE(server.Command("session 1 5000") == "ok 1");
+    REQUIRE(server.Ok("flood 5 3000 20"));
+    const double t0 = Seconds();
+    while (messages < 2000 && Seconds() - t0 < 10)
+        Sleep(10);
+    REQUIRE(messages >= 2000);
+    const double c0 = Seconds();
+    net.Close();
+    const double closing = Seconds() - c0;
+    MESSAGE("Close during the flood took " << closing * 1000 << " ms");
+    CHECK(closing < 0.5);
+    CHECK(net.GetSocket() == INVALID_SOCKET);
+}
+
+TEST_CASE("a socket thread that outlives Close's wait keeps its object until it has ended")
+{
+    StartNetworking();
+    CStandIn server;
+    REQUIRE(server.Start());
+    std::atomic<bool> inHandler{false}, handlerLeft{false};
+    auto* net = new CSlowHandlerSocket;
+    net->inHandler = &inHandler;
+    net->handlerLeft = &handlerLeft;
+    net->blockMs = 6500; // past Close's 5-s wait for the thread
+    REQUIRE(net->Create("127.0.0.1", server.Port(), 10, nullptr, 0, FALSE, Greeting(), kGreetingLength, 0));
+    REQUIRE(server.Command("session 1 5000") == "ok 1");
+    REQUIRE(server.Ok("flood 6 3000 20"));
+    const double t0 = Seconds();
+    while (!inHandler && Seconds() - t0 < 5)
+        Sleep(5);
+    REQUIRE(inHandler);
+    net->Close();
+    const double closed = Seconds() - t0;
+    CHECK(closed > 4.5);
+    CHECK_FALSE(handlerLeft); // Close gave up on the thread: it still runs
+    delete net;
+    CHECK(handlerLeft); // the object went only after the thread had ended
+    CHECK(Seconds() - t0 > 6.4);
 }

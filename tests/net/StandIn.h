@@ -9,10 +9,13 @@
 
 class CStandIn : public CPeerProcess {
 public:
-    // Launches it with the test key; true once it has reported its port.
+    // Launches it with the test key, or without one (the client's packet
+    // key) and with the given modules loaded; true once it has reported its port.
     bool Start(int lifetimeSeconds = 60);
+    bool StartWithProductKey(const std::string& modules, int lifetimeSeconds = 60);
     int Port() const { return m_port; }
 
 private:
+    bool Launched(const std::string& arguments);
     int m_port = 0;
 };

@@ -38,14 +38,36 @@ bool Readable(SOCKET s, DWORD timeoutMs)
 
 bool CPeerProcess::Launch(const std::string& argumentsFormat, std::string* greeting)
 {
+    return Start(kPython, false, argumentsFormat, greeting);
+}
+
+bool CPeerProcess::LaunchWin32(const std::string& program, const std::string& argumentsFormat, std::string* greeting)
+{
+    return Start(program.c_str(), true, argumentsFormat, greeting);
+}
+
+bool CPeerProcess::Start(const char* program, bool win32, const std::string& argumentsFormat, std::string* greeting)
+{
     int controlPort = 0;
     SOCKET listener = Listen(&controlPort);
     if (listener == INVALID_SOCKET)
         return false;
     char arguments[1024];
     std::snprintf(arguments, sizeof arguments, argumentsFormat.c_str(), controlPort);
-    const std::string command = std::string("\"") + kPython + "\" " + arguments;
-    const bool started = StartUnixProgram(kPython, command.c_str());
+    std::string command = std::string("\"") + program + "\" " + arguments;
+    bool started = false;
+    if (win32) {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        started = CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+        if (started) {
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    } else {
+        started = StartUnixProgram(program, command.c_str());
+    }
     if (started && Readable(listener, 20000))
         m_control = accept(listener, nullptr, nullptr);
     closesocket(listener);

@@ -19,6 +19,8 @@ public:
     // the control port) and waits for the peer to connect back; then the
     // peer's first line is read into *greeting.
     bool Launch(const std::string& argumentsFormat, std::string* greeting);
+    // The same for a Win32 program of ours (a full Windows path).
+    bool LaunchWin32(const std::string& program, const std::string& argumentsFormat, std::string* greeting);
     // The reply line ("ok ...", "err ..."), or "" when none came in time.
     std::string Command(const std::string& line, DWORD timeoutMs = 20000);
     bool Ok(const std::string& line) { return Command(line).compare(0, 2, "ok") == 0; }
@@ -27,6 +29,8 @@ public:
     void Stop();
 
 private:
+    bool Start(const char* program, bool win32, const std::string& argumentsFormat, std::string* greeting);
+
     SOCKET m_control = INVALID_SOCKET;
     std::string m_pending;
 };

@@ -1,8 +1,9 @@
 """Command line of the game-server stand-in (run with Debian's /usr/bin/python3,
 which has python3-cryptography):
 
-  standin serve --key HEX --control PORT [--lifetime S] [--load MODULE]...
-      Listens on 127.0.0.1 (a free port), connects to the test's control port
+  standin serve [--key HEX] --control PORT [--lifetime S] [--load MODULE]...
+      Without --key it uses the client's packet key and expects its greeting as
+      the start block (shared.py). Listens on 127.0.0.1 (a free port), connects to the test's control port
       on 127.0.0.1, sends "port <game port>" and then answers one line per
       command (see COMMANDS). Stops on "quit", when the control connection
       closes, or after the lifetime (60 s by default), whatever comes first.
@@ -29,6 +30,7 @@ import socket  # noqa: E402
 import threading  # noqa: E402
 
 import server as srv  # noqa: E402
+import shared  # noqa: E402
 import wire  # noqa: E402
 
 COMMANDS = """
@@ -44,6 +46,8 @@ write ITEM...           all items in one TCP write; an item is one of
                         badcrc:ID:HEX half:ID:HEX reply:SERIAL:ID:HEX garbage raw:HEX
 fin | reset             end the current connection with a FIN or a reset
 stall                   stop reading the current client's bytes (its sends then block)
+flood ID N S            push messages of N pattern bytes to the current client without pause
+                        for S seconds (or until the connection breaks) -> ok
 backlog                 a listener with a full backlog -> ok PORT
 greet HEX               later clients get these bytes first and send no start block
 load MODULE             MODULE.install(server): handlers of a test suite's messages
@@ -171,6 +175,9 @@ class Control:
         if cmd == "stall":
             self.session().reading.clear()
             return "ok"
+        if cmd == "flood":
+            self.session().flood(int(args[0]), wire.pattern(int(args[1])), float(args[2]))
+            return "ok"
         if cmd == "backlog":
             return "ok %d" % s.full_backlog_listener()
         if cmd == "load":
@@ -189,7 +196,9 @@ def serve(args):
     watchdog = threading.Timer(args.lifetime, lambda: os._exit(3))
     watchdog.daemon = True
     watchdog.start()
-    server = srv.StandIn(unhex(args.key))
+    server = srv.StandIn(unhex(args.key) if args.key else shared.packet_key())
+    if not args.key:
+        server.expected_start_block = shared.greeting()
     for name in args.load:
         importlib.import_module(name).install(server)
     server.start()
@@ -247,7 +256,7 @@ def main():
                                 epilog="Control commands:" + COMMANDS)
     sub = p.add_subparsers(dest="mode", required=True)
     s = sub.add_parser("serve")
-    s.add_argument("--key", required=True)
+    s.add_argument("--key")
     s.add_argument("--control", type=int, required=True)
     s.add_argument("--lifetime", type=float, default=60)
     s.add_argument("--load", action="append", default=[])

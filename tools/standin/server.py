@@ -7,6 +7,7 @@ Python API (later test suites add the framework's and the game's messages):
     server = StandIn(key)                    # listens on 127.0.0.1, a free port
     server.handle(REQ_CODE, fn)              # fn(session, request) answers a request code
     server.commands[NAME] = fn               # fn(words) answers a control command of a module
+    server.checks[REQ_CODE] = fn             # fn(request): a fault recorded in errors, or None
     server.start()                           # accept thread; server.port is the port
     session = server.wait_session(1, 5.0)    # the first client, its start block read
     session.push(NTF_CODE, body)             # a server message
@@ -81,6 +82,19 @@ class Session:
         with self._send_lock:
             self.send(self.message(message_id, body, wire.FRAME_REPLY, request.serial, **kw))
 
+    def flood(self, message_id, body, seconds):
+        """Pushes the message again and again from a thread of its own."""
+        def run():
+            deadline = time.monotonic() + seconds
+            data = b"".join(self.message(message_id, body) for _ in range(8))
+            while time.monotonic() < deadline:
+                try:
+                    with self._send_lock:
+                        self.sock.sendall(data)
+                except OSError:
+                    return
+        threading.Thread(target=run, daemon=True).start()
+
     def later(self, seconds, fn, *args):
         t = threading.Timer(seconds, fn, args)
         t.daemon = True
@@ -131,6 +145,9 @@ class Session:
                 self.start_block = self._recv_exact(n)
                 if self.start_block is None:
                     return
+                expected = self.server.expected_start_block
+                if expected is not None and self.start_block != expected:
+                    self.errors.append("start block %s, not the shared greeting" % self.start_block.hex())
             with self.server.changed:
                 self.ready = True
                 self.server.changed.notify_all()
@@ -167,7 +184,11 @@ class Session:
         held, self.held = self.held, []
         if held:
             self.send(b"".join(held))
+        checker = self.server.checks.get(request.id)
+        fault = checker(request) if checker else None
         with self.server.changed:
+            if fault:
+                self.errors.append(fault)
             self.requests.append(request)
             self.server.changed.notify_all()
         handler = self.server.handlers.get(request.id, self.server.default_handler)
@@ -183,8 +204,10 @@ class StandIn:
     def __init__(self, key, greeting=None):
         self.key = bytes(key)
         self.greeting = greeting   # bytes sent first on accept (the wait-first mode)
+        self.expected_start_block = None  # when set, any other start block is an error
         self.handlers = {}
         self.commands = {}         # control commands that loaded modules add: name -> fn(words)
+        self.checks = {}           # request id -> fn(request): a fault text or None
         self.default_handler = echo
         self.sessions = []
         self.changed = threading.Condition()
