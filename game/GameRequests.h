@@ -6,6 +6,8 @@
 #pragma once
 
 #include "afx/afxtypes.h"
+#include "framework/GameRequests.h"
+#include "framework/HallFiles.h"
 #include "framework/HallRecords.h"
 #include "game/RiloRecords.h"
 
@@ -20,8 +22,8 @@ enum {
     REQ_SOLO_RESYNC = 401005,
 };
 
+// RES_OK is the framework's (framework/GameRequests.h).
 enum {
-    RES_OK = 10, // the framework's generic success
     RES_CARDS_RETURNED = 221100,
 };
 
@@ -32,13 +34,12 @@ enum {
     PASS_REQUEST_SIZE = 96,
     PLAY_REQUEST_SIZE = 104, // and 4 bytes per card
     GAME_REQUEST_MAX = PLAY_REQUEST_SIZE + 4 * RILO_HAND,
-    MACHINE_ID_SIZE = 32,
 };
 
 // Who sends: my head and my machine id.
 struct GameRequester {
     RequestHead head;
-    char szMachineId[MACHINE_ID_SIZE]; // cut to 31 characters on the wire
+    char szMachineId[MACHINE_ID_SIZE]; // the framework's size; cut to 31 characters on the wire
 };
 
 struct GameRequestBody {

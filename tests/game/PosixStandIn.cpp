@@ -1,7 +1,5 @@
 #include "tests/game/PosixStandIn.h"
 
-#include "tests/net/NetTestSupport.h"
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -44,9 +42,8 @@ bool CPosixStandIn::Start(const std::string& extra, int lifetimeSeconds, const s
     const int listener = Listen(&controlPort);
     if (listener < 0)
         return false;
-    const std::string command = "exec /usr/bin/python3 " RILO_ROOT "/tools/standin serve --key " +
-        std::string(nettest::KeyHex()) + " --control " + std::to_string(controlPort) + " --lifetime " +
-        std::to_string(lifetimeSeconds) + " " + extra + " >" RILO_TEST_OUTPUT "/" + logName + " 2>&1";
+    const std::string command = "exec /usr/bin/python3 " RILO_ROOT "/tools/standin serve --control " +
+        std::to_string(controlPort) + " --lifetime " + std::to_string(lifetimeSeconds) + " " + extra + " >" RILO_TEST_OUTPUT "/" + logName + " 2>&1";
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
         m_pid = -1;

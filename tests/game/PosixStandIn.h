@@ -1,7 +1,8 @@
 // Starts the Python game-server stand-in (tools/standin) from a native test
 // and talks to it over its control connection, one line per command (the
 // commands are listed in tools/standin/__main__.py and in the loaded
-// modules). The stand-in ends by itself after its lifetime in any case.
+// modules). It runs with the client's shared values (its packet key and
+// greeting) and ends by itself after its lifetime in any case.
 #pragma once
 
 #include <string>

@@ -227,6 +227,48 @@ std::vector<Ids> CScriptedPlayer::LegalPlays() const
     return out;
 }
 
+// As automatic play chooses: the whole hand when it may be played, else the
+// lead selection when I lead and the beating search when I follow.
+Ids CScriptedPlayer::HintedPlay()
+{
+    int list[RILO_HAND];
+    ToList(m_hand, list);
+    m_area.SetHandFromList(SEAT_ME, static_cast<int>(m_hand.size()), list);
+    m_area.SortHand(SEAT_ME);
+    ToList(m_lead ? Ids() : m_last, list);
+    m_area.SetLastPlay(list);
+    m_view.m_pArea = &m_area;
+    m_view.m_bLeading = m_lead;
+    m_area.SelectAll(SEAT_ME, TRUE);
+    if (!m_view.CanPlaySelection()) {
+        m_area.SelectAll(SEAT_ME, FALSE);
+        if (m_lead)
+            m_area.SelectLeadCard();
+        else if (!m_area.FindBeatingPlay(list))
+            return Ids();
+    }
+    m_area.GetSelected(SEAT_ME, list);
+    Ids ids = Compact(list);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void CScriptedPlayer::CountMiss(const std::vector<Ids>& beating)
+{
+    const int type = TypeOf(m_last);
+    const bool sameType = std::any_of(beating.begin(), beating.end(), [&](const Ids& play) {
+        return TypeOf(play) == type;
+    });
+    std::vector<std::pair<int, int>>& misses = sameType ? m_sameTypeMisses : m_misses;
+    auto counted = std::find_if(misses.begin(), misses.end(), [type](const std::pair<int, int>& t) {
+        return t.first == type;
+    });
+    if (counted == misses.end())
+        misses.push_back({type, 1});
+    else
+        ++counted->second;
+}
+
 int CScriptedPlayer::TypeOf(const Ids& ids) const
 {
     int list[RILO_HAND];
@@ -243,7 +285,12 @@ bool CScriptedPlayer::MyTurn()
     GameRequestBody body;
     WireMessage reply;
     TurnReply turn;
-    if (!m_lead && (plays.empty() || m_rng() % 5 == 0)) {
+    const Ids ids = HintedPlay();
+    if (m_lead && ids.empty())
+        return Fail("the hints found no lead");
+    if (!m_lead && !plays.empty() && ids.empty())
+        CountMiss(plays);
+    if (!m_lead && (ids.empty() || m_rng() % 5 == 0)) {
         BuildPassRequest(m_me, &body);
         if (!m_wire->Request(REQ_PASS, body.abData, body.nLength, &reply))
             return Fail("no reply to a pass");
@@ -254,20 +301,12 @@ bool CScriptedPlayer::MyTurn()
         m_lead = turn.bLead;
         return true;
     }
-    // A type first, then a play of it, so that the rarer types come up often.
-    std::vector<int> types;
-    for (const Ids& play : plays) {
-        const int type = TypeOf(play);
-        if (std::find(types.begin(), types.end(), type) == types.end())
-            types.push_back(type);
-    }
-    const int type = types[m_rng() % types.size()];
-    std::vector<Ids> ofType;
-    for (const Ids& play : plays) {
-        if (TypeOf(play) == type)
-            ofType.push_back(play);
-    }
-    const Ids ids = ofType[m_rng() % ofType.size()];
+    // The brute force judges the hint: it must be one of the legal plays.
+    if (std::none_of(plays.begin(), plays.end(), [&ids](Ids play) {
+            std::sort(play.begin(), play.end());
+            return play == ids;
+        }))
+        return Fail("the hints chose an illegal play");
     int list[RILO_HAND];
     ToList(ids, list);
     std::shuffle(list, list + RILO_HAND, m_rng); // the request sends them wherever they stand

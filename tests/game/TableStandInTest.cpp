@@ -95,12 +95,17 @@ TEST_CASE("200 rounds against three robots: legal plays, agreed judgements, scor
     // It kept every request: the ready ones, the plays (returned ones too), the passes, the solo choices.
     CHECK(table.server.Command("requests") ==
         "ok " + std::to_string(200 + me.OwnPlays() + me.Returned() + me.Passes() + me.SoloChoices()));
-    std::string types;
-    for (const auto& t : me.TypeCounts())
-        types += " " + std::to_string(t.first) + "x" + std::to_string(t.second);
+    const auto listed = [](const std::vector<std::pair<int, int>>& counts) {
+        std::string out;
+        for (const auto& t : counts)
+            out += " " + std::to_string(t.first) + "x" + std::to_string(t.second);
+        return out.empty() ? std::string(" none") : out;
+    };
     std::printf("200 rounds in %.1f s: %d own plays, %d own passes, %d returned, %d solo rounds, %d draws;"
                 " plays by type:%s\n", seconds, me.OwnPlays(), me.Passes(), me.Returned(), solo, draws,
-        types.c_str());
+        listed(me.TypeCounts()).c_str());
+    std::printf("no hint though the last play could be beaten, by its type: only by other types:%s;"
+                " also by its own type:%s\n", listed(me.Misses()).c_str(), listed(me.SameTypeMisses()).c_str());
     // Every type came up, so the agreement covers them all.
     for (int type : {int(PLAY_SINGLE), int(PLAY_PAIR), int(PLAY_TRIPLE), int(PLAY_BOMB), int(PLAY_RUN), int(PLAY_FLUSH),
              int(PLAY_FULL_HOUSE), int(PLAY_FOUR_PLUS_ONE), int(PLAY_STRAIGHT_FLUSH)}) {

@@ -1,5 +1,6 @@
 #include "tests/game/WireClient.h"
 
+#include "framework/SharedValues.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <arpa/inet.h>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-const char kGreeting[] = "rilo-test-greeting-1"; // 20 characters and the NUL
-
 bool SendAll(int s, const BYTE* data, size_t n)
 {
     while (n > 0) {
@@ -43,9 +42,10 @@ bool CWireClient::Connect(int port)
         return false;
     const int one = 1;
     setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    BYTE block[4 + sizeof kGreeting];
-    PutU32(block, sizeof kGreeting);
-    std::memcpy(block + 4, kGreeting, sizeof kGreeting);
+    const u32 greeting = SHARED_GREETING_LENGTH + 1;
+    BYTE block[4 + greeting];
+    PutU32(block, greeting);
+    std::memcpy(block + 4, GetSharedValues().greeting, greeting);
     return SendAll(m_socket, block, sizeof block);
 }
 
@@ -55,7 +55,7 @@ bool CWireClient::Send(DWORD id, const BYTE* body, int length, bool replyExpecte
     m.header[1] = id;
     m.length = length;
     m.data = const_cast<BYTE*>(body);
-    const NetCodecParams codec = {nettest::Key(), 128, NET_CODEC_AES, 0, NET_DEFAULT_MAX_MESSAGE_LENGTH};
+    const NetCodecParams codec = {GetSharedValues().packetKey, SHARED_KEY_BITS, NET_CODEC_AES, 0, NET_DEFAULT_MAX_MESSAGE_LENGTH};
     CByteBuffer list;
     if (!EncodeNetMessage(m, codec, NET_MAX_CHUNK_LENGTH, &list))
         return false;
@@ -136,7 +136,7 @@ void CWireClient::Decode(const CByteBuffer& assembled, bool reply)
 {
     NetSourceInfo* info = nullptr;
     NetMessage* m = nullptr;
-    if (!DecodeNetMessage(assembled.GetData(), assembled.GetLength(), &info, &m, nettest::Key(), 128, NET_CODEC_AES,
+    if (!DecodeNetMessage(assembled.GetData(), assembled.GetLength(), &info, &m, GetSharedValues().packetKey, SHARED_KEY_BITS, NET_CODEC_AES,
             0, NET_MAX_CHUNK_LENGTH)) {
         m_faults += "undecodable message; ";
         return;

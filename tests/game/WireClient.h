@@ -1,6 +1,6 @@
 // A client end of the game server's wire on a POSIX socket, built from the
-// portable wire code: the start block, requests framed, encrypted and CRC'd
-// as the product sends them, and the server's frames reassembled and decoded
+// portable wire code and the client's shared values: the start block,
+// requests framed, encrypted and CRC'd as the product sends them, and the server's frames reassembled and decoded
 // into pushes and replies.
 #pragma once
 
@@ -24,7 +24,7 @@ public:
     CWireClient(const CWireClient&) = delete;
     CWireClient& operator=(const CWireClient&) = delete;
 
-    // Connects to 127.0.0.1 and sends the 21-byte greeting as the start block.
+    // Connects to 127.0.0.1 and sends the shared greeting as the start block.
     bool Connect(int port);
     // Sends one request; its serial is *serial when given.
     bool Send(DWORD id, const BYTE* body, int length, bool replyExpected, DWORD* serial = nullptr);

@@ -1,0 +1,46 @@
+// CConnection: the game's connection, CGameConnection with the game's
+// requests. Each sender builds its body with the game's request builders and
+// goes through CGameConnection::Request on the UI thread. Only the own play,
+// the own pass and the table status wait for their replies; the ready,
+// forced, solo, look and resync requests are only sent and their replies
+// never read. The senders show nothing; their callers decide.
+#pragma once
+
+#include "framework/GameConnection.h"
+#include "game/GameRequests.h"
+
+class CConnection : public CGameConnection {
+public:
+    explicit CConnection(IGameConnectionHost* host);
+
+    int GetRequestTimeout(int code) override;
+    void GetResultText(CString* text, int replyCode) override;
+
+    // The ready request with the HEAD_REQUEST_SIZE bytes the caller built;
+    // FALSE with the reason in *text when it was not sent.
+    BOOL SendStart(CString* text, BYTE* body);
+    // My play of the card ids among the 13 entries (-1: empty). 1 on RES_OK
+    // with a turn reply: *nextChair and *lead filled. On RES_CARDS_RETURNED
+    // returned13 gets the cards (-1 padded) and 0 is answered with
+    // *nextChair as the caller set it. Anything else, a reply that fails its
+    // check included, answers 0 with nothing filled; no cards send nothing.
+    int SendPlayCards(const int* list13, int* returned13, int* nextChair, BOOL* lead);
+    // My pass: 1 on RES_OK with a turn reply, both outputs filled; else 0.
+    int SendPass(int* nextChair, BOOL* lead);
+    // On behalf of the player at a chair (0..3) whose time ran out; only sent.
+    BOOL SendForcedPlay(int chair);
+    BOOL SendForcedPass(int chair);
+    // Choice 1, 2 or 0. A watcher sends nothing and is told it went.
+    BOOL SendSoloDecision(int choice);
+    BOOL SendLookRequest();
+    BOOL SendLookPermission(int watcherUserId, BOOL allow);
+    // 1 when the reply is RES_OK with a table status that passes its check,
+    // which then replaces the application's; else 0, the status as it was.
+    int RequestTableStatus();
+    BOOL SendSoloResync();
+
+private:
+    GameRequester Me();
+    BOOL SendOnly(int code, GameRequestBody* body);
+    int SendTurn(GameRequestBody* body, int* nextChair, BOOL* lead, int* returned13);
+};
