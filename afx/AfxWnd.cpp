@@ -211,21 +211,39 @@ BOOL CWnd::DestroyWindow()
     return h ? ::DestroyWindow(h) : FALSE;
 }
 
+namespace {
+LONG g_windowsLeftToCWnd = 0; // see afx::WindowsLeftToCWnd
+}
+
 CWnd::~CWnd()
 {
+    const HWND h = m_hWnd;
+    if (!h)
+        return;
+    const BOOL owner = FromHandlePermanent(h) == this;
+    Detach(); // no message may reach the derived parts, which are gone
+    if (owner && ::IsWindow(h)) {
+        ::InterlockedIncrement(&g_windowsLeftToCWnd);
+        ::DestroyWindow(h);
+    }
+}
+
+void CWnd::DestroyBeforeDestruction() noexcept
+{
+    m_bDestructing = TRUE;
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
-        ::DestroyWindow(m_hWnd);
-    if (m_hWnd)
-        Detach();
+        DestroyWindow();
 }
 
 void CWnd::DetachDestroyed() noexcept
 {
-    const BOOL creating = m_bCreating;
+    const BOOL skip = m_bCreating || m_bDestructing;
     Detach();
-    if (!creating)
+    if (!skip)
         PostNcDestroy();
 }
+
+int afx::WindowsLeftToCWnd() noexcept { return static_cast<int>(::InterlockedCompareExchange(&g_windowsLeftToCWnd, 0, 0)); }
 
 void CWnd::PreSubclassWindow() {}
 

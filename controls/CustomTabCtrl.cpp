@@ -65,7 +65,6 @@ CCustomTabCtrl::CCustomTabCtrl()
 
 CCustomTabCtrl::~CCustomTabCtrl()
 {
-    DestroyWindow(); // while the items and fonts it paints with still exist
     for (int i = 0; i < GetItemCount(); ++i)
         delete Item(i);
     m_items.RemoveAll();

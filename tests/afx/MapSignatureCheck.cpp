@@ -1,8 +1,26 @@
-// Compiled, not run: each RILO_CASE but 0 puts a handler whose signature does
-// not fit its entry into a message map, which must not compile.
+// Compiled, not run: each RILO_CASE but 0 must not compile. Cases 1 to 6 put
+// a handler whose signature does not fit its entry into a message map; 7 to 9
+// name a wrong base.
 #include "afx/AfxWin.h"
 
-class CCheckWnd : public CWnd {
+// A class with a run-time class and a map between CCheckWnd and CWnd, and one
+// without either: a map may name the latter's base only through it.
+class CCheckParent : public CWnd {
+    DECLARE_DYNAMIC(CCheckParent)
+protected:
+    afx_msg void OnPaint() {}
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNAMIC(CCheckParent, CWnd)
+BEGIN_MESSAGE_MAP(CCheckParent, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class CCheckPlain : public CCheckParent {
+};
+
+class CCheckWnd : public CCheckPlain {
+    DECLARE_DYNAMIC(CCheckWnd)
 protected:
 #if RILO_CASE == 1
     afx_msg void OnTimer(UINT_PTR nIDEvent, int extra);
@@ -20,10 +38,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+#if RILO_CASE == 9
+IMPLEMENT_DYNAMIC(CCheckWnd, CWnd)
+#else
+IMPLEMENT_DYNAMIC(CCheckWnd, CCheckParent)
+#endif
+
 #if RILO_CASE == 7
 BEGIN_MESSAGE_MAP(CCheckWnd, CDialog)
-#else
+#elif RILO_CASE == 8
 BEGIN_MESSAGE_MAP(CCheckWnd, CWnd)
+#else
+BEGIN_MESSAGE_MAP(CCheckWnd, CCheckPlain)
 #endif
 #if RILO_CASE == 1
     ON_WM_TIMER()
