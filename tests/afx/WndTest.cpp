@@ -356,6 +356,61 @@ TEST_CASE("the window ends before its object: its own OnDestroy runs, a self-del
     }
 }
 
+namespace {
+// Logs WM_APP + 7 from its map and what goes on to the default procedure.
+class CRouteWnd : public CWnd {
+public:
+    CMessageLog* log = nullptr;
+
+protected:
+    afx_msg LRESULT OnPrivate(WPARAM, LPARAM)
+    {
+        log->Record("w", "app");
+        return 7;
+    }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 8)
+            log->RecordDefault("w", "app+8");
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRouteWnd, CWnd)
+    ON_MESSAGE(WM_APP + 7, OnPrivate)
+END_MESSAGE_MAP()
+
+DWORD WINAPI SendFromThread(LPVOID window)
+{
+    SendMessageA(static_cast<HWND>(window), WM_APP + 7, 1, 2);
+    return 0;
+}
+} // namespace
+
+TEST_CASE("the message log tells sent from posted messages and marks those that reach the default procedure")
+{
+    CMessageLog log;
+    CRouteWnd w;
+    w.log = &log;
+    REQUIRE(MakeTopLevel(w, "route", CRect(30, 30, 130, 90)));
+
+    w.SendMessage(WM_APP + 7, 1, 2);
+    w.PostMessage(WM_APP + 7, 1, 2);
+    REQUIRE(PumpPending(2000));
+    // The same message sent again after the pump dispatched it is still a sent one.
+    w.SendMessage(WM_APP + 7, 1, 2);
+    w.SendMessage(WM_APP + 8);
+    w.PostMessage(WM_APP + 8);
+    REQUIRE(PumpPending(2000));
+    HANDLE thread = CreateThread(nullptr, 0, &SendFromThread, w.m_hWnd, 0, nullptr);
+    REQUIRE(thread);
+    CHECK(PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000));
+    CloseHandle(thread);
+    CHECK(log.Joined() == "w app sent\nw app posted\nw app sent\nw app+8 defwinproc sent\nw app+8 defwinproc posted\n"
+                          "w app sent from another thread\n");
+    w.DestroyWindow();
+}
+
 TEST_CASE("FromHandle gives temporary objects until idle time; permanent objects stay")
 {
     CHostWnd host;
