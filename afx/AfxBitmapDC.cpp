@@ -51,6 +51,5 @@ BOOL CBitmapDC::Select(HDC hCompatible, HBITMAP hBitmap)
         DeleteDC();
         return FALSE;
     }
-    m_hBitmap = hBitmap;
     return TRUE;
 }

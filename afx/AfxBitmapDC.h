@@ -22,12 +22,10 @@ public:
 
     // FALSE while there is no DC with a bitmap (nothing made, or making failed).
     BOOL IsValid() const { return m_hOld != nullptr; }
-    HBITMAP GetBitmap() const { return m_hBitmap; }
 
 private:
     BOOL SelectMade(HDC hCompatible);
 
-    CBitmap m_made;              // the bitmap this DC made, if any
-    HBITMAP m_hBitmap = nullptr; // the bitmap selected
-    HGDIOBJ m_hOld = nullptr;    // what the new DC held before it
+    CBitmap m_made;           // the bitmap this DC made, if any
+    HGDIOBJ m_hOld = nullptr; // what the new DC held before it
 };
