@@ -240,11 +240,7 @@ BOOL BytesArg(const VARIANT* v, CByteArray& out)
 } // namespace
 } // namespace afx
 
-CHtmlView::~CHtmlView()
-{
-    DestroyWindow(); // while this is still a CHtmlView, so the browser goes with it
-    DestroyBrowser();
-}
+CHtmlView::~CHtmlView() { DestroyBrowser(); }
 
 BOOL CHtmlView::PreCreateWindow(CREATESTRUCTA& cs)
 {

@@ -99,6 +99,8 @@ protected: \
         typedef theClass ThisClass; \
         typedef baseClass TheBaseClass; \
         static_assert(std::is_base_of<TheBaseClass, ThisClass>::value, "BEGIN_MESSAGE_MAP: not a base class"); \
+        static_assert(std::is_base_of<afx::DynamicBaseOf<ThisClass>, TheBaseClass>::value, \
+                      "BEGIN_MESSAGE_MAP: not the direct base (a class with a run-time class is skipped)"); \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP() \

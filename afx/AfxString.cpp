@@ -14,7 +14,7 @@ bool CString::IsBoundary(size_t i) const
 {
     size_t p = 0;
     while (p < i)
-        p += (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size()) ? 2 : 1;
+        p += afx::CharSize936(m_s.data(), p, m_s.size());
     return p == i;
 }
 
@@ -22,7 +22,7 @@ size_t CString::NextBoundary(size_t i) const
 {
     size_t p = 0;
     while (p < i && p < m_s.size())
-        p += (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size()) ? 2 : 1;
+        p += afx::CharSize936(m_s.data(), p, m_s.size());
     return p;
 }
 
@@ -30,13 +30,19 @@ int CString::Compare(LPCSTR text) const { return std::strcmp(m_s.c_str(), text ?
 
 int CString::CompareNoCase(LPCSTR text) const
 {
+    // Only single-byte letters fold: a trail byte is part of its character.
     const char* a = m_s.c_str();
     const char* b = text ? text : "";
-    for (;; ++a, ++b) {
-        const unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
-        const unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
-        if (ca != cb || ca == 0)
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
+    for (size_t p = 0;;) {
+        // Equal so far, so p starts a character in both.
+        const size_t step = afx::CharSize936(a, p, m_s.size());
+        for (size_t i = p; i < p + step; ++i) {
+            const unsigned char ca = static_cast<unsigned char>(step == 1 ? AsciiLower(a[i]) : a[i]);
+            const unsigned char cb = static_cast<unsigned char>(step == 1 ? AsciiLower(b[i]) : b[i]);
+            if (ca != cb || ca == 0)
+                return ca < cb ? -1 : (ca > cb ? 1 : 0);
+        }
+        p += step;
     }
 }
 
@@ -74,10 +80,10 @@ int CString::Find(char ch, int start) const
     if (start < 0)
         start = 0;
     for (size_t p = NextBoundary(static_cast<size_t>(start)); p < m_s.size();) {
-        const bool lead = afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size();
-        if (!lead && m_s[p] == ch)
+        const size_t step = afx::CharSize936(m_s.data(), p, m_s.size());
+        if (step == 1 && m_s[p] == ch)
             return static_cast<int>(p);
-        p += lead ? 2 : 1;
+        p += step;
     }
     return -1;
 }
@@ -90,7 +96,7 @@ int CString::Find(LPCSTR sub, int start) const
     for (size_t p = NextBoundary(static_cast<size_t>(start)); p + n <= m_s.size();) {
         if (m_s.compare(p, n, sub) == 0)
             return static_cast<int>(p);
-        p += (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size()) ? 2 : 1;
+        p += afx::CharSize936(m_s.data(), p, m_s.size());
     }
     return -1;
 }
@@ -99,32 +105,26 @@ int CString::ReverseFind(char ch) const
 {
     int found = -1;
     for (size_t p = 0; p < m_s.size();) {
-        const bool lead = afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size();
-        if (!lead && m_s[p] == ch)
+        const size_t step = afx::CharSize936(m_s.data(), p, m_s.size());
+        if (step == 1 && m_s[p] == ch)
             found = static_cast<int>(p);
-        p += lead ? 2 : 1;
+        p += step;
     }
     return found;
 }
 
 void CString::MakeUpper()
 {
-    for (size_t p = 0; p < m_s.size(); ++p) {
-        if (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])))
-            ++p;
-        else
+    for (size_t p = 0; p < m_s.size(); p += afx::CharSize936(m_s.data(), p, m_s.size()))
+        if (!afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])))
             m_s[p] = AsciiUpper(m_s[p]);
-    }
 }
 
 void CString::MakeLower()
 {
-    for (size_t p = 0; p < m_s.size(); ++p) {
-        if (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])))
-            ++p;
-        else
+    for (size_t p = 0; p < m_s.size(); p += afx::CharSize936(m_s.data(), p, m_s.size()))
+        if (!afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])))
             m_s[p] = AsciiLower(m_s[p]);
-    }
 }
 
 void CString::TrimLeft()
@@ -160,7 +160,7 @@ int CString::Replace(LPCSTR from, LPCSTR to)
             ++count;
             continue;
         }
-        const size_t step = (afx::IsLeadByte936(static_cast<unsigned char>(m_s[p])) && p + 1 < m_s.size()) ? 2 : 1;
+        const size_t step = afx::CharSize936(m_s.data(), p, m_s.size());
         out.append(m_s, p, step);
         p += step;
     }

@@ -256,13 +256,42 @@ BOOL CWnd::DestroyWindow()
     return h ? ::DestroyWindow(h) : FALSE;
 }
 
+namespace {
+LONG g_windowsLeftToCWnd = 0; // see afx::WindowsLeftToCWnd
+}
+
+namespace {
+// The thread's main window gone: its pump ends (close, destroy, quit).
+void EndPumpIfMainWindow(CWnd* pWnd) noexcept
+{
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == pWnd) {
+        thread->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+}
+} // namespace
+
 CWnd::~CWnd()
 {
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
-        ::DestroyWindow(m_hWnd);
-    if (m_hWnd)
-        Detach();
     LeaveModalState();
+    const HWND h = m_hWnd;
+    if (!h)
+        return;
+    const BOOL owner = FromHandlePermanent(h) == this;
+    Detach(); // no message may reach the derived parts, which are gone
+    if (owner && ::IsWindow(h)) {
+        ::InterlockedIncrement(&g_windowsLeftToCWnd);
+        EndPumpIfMainWindow(this);
+        ::DestroyWindow(h);
+    }
+}
+
+void CWnd::DestroyBeforeDestruction() noexcept
+{
+    m_bDestructing = TRUE;
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
 }
 
 void CWnd::LeaveModalState() noexcept
@@ -275,18 +304,15 @@ void CWnd::LeaveModalState() noexcept
 
 void CWnd::DetachDestroyed() noexcept
 {
-    const BOOL creating = m_bCreating;
+    const BOOL skip = m_bCreating || m_bDestructing;
     LeaveModalState();
-    // The thread's main window gone: its pump ends (close, destroy, quit).
-    CWinThread* thread = AfxGetThread();
-    if (thread && thread->m_pMainWnd == this) {
-        thread->m_pMainWnd = nullptr;
-        ::PostQuitMessage(0);
-    }
+    EndPumpIfMainWindow(this);
     Detach();
-    if (!creating)
+    if (!skip)
         PostNcDestroy();
 }
+
+int afx::WindowsLeftToCWnd() noexcept { return static_cast<int>(::InterlockedCompareExchange(&g_windowsLeftToCWnd, 0, 0)); }
 
 void CWnd::PreSubclassWindow() {}
 

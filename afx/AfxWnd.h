@@ -8,7 +8,20 @@
 // control). When the window is destroyed, the object is detached after
 // WM_NCDESTROY and PostNcDestroy runs (a self-deleting object deletes itself
 // there). A creation that fails leaves the object to its caller: PostNcDestroy
-// does not run for it. Destroying the object first destroys its window.
+// does not run for it.
+//
+// The window ends before its object. ~CWnd cannot end it properly: by then the
+// derived parts are gone, and their OnDestroy and PostNcDestroy cannot run.
+// A DestroyWindow call in each derived destructor would be forgotten, and
+// would still run after the destructors of classes further down. So the
+// owner ends the window first: DestroyWindow, the end of the parent window
+// (children go with it), or, where the object's end is the window's end (a
+// member, a local, a delete), afx::CDestroyFirst<T> below, which ends it
+// while every part of T is there. ~CWnd refuses to dispatch to a half-gone
+// object: a window still alive then is detached (a subclassed one gets its
+// procedure back) and destroyed without reaching the object, and the process
+// counts it (afx::WindowsLeftToCWnd), so that tests find the owner that
+// forgot.
 #pragma once
 
 #include "afx/AfxCmdTarget.h"
@@ -179,12 +192,17 @@ protected:
     // Runs for a window about to be subclassed, and for a window being
     // created, before its first message.
     virtual void PreSubclassWindow();
-    // Runs after the window is gone and the object detached.
+    // Runs after the window is gone and the object detached; not when the
+    // object's own destruction ended the window (afx::CDestroyFirst), so that
+    // a self-deleting object is never deleted twice.
     virtual void PostNcDestroy();
     // Makes this object's window a dialog from the template in memory, through
     // the creation hook (WM_INITDIALOG reaches the map); the system's dialog
     // procedure gets what the map leaves. FALSE, the object untouched, when it fails.
     BOOL CreateDlgIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
+
+    // afx::CDestroyFirst's step: ends the window with the object still whole.
+    void DestroyBeforeDestruction() noexcept;
 
     // CWnd's own entries: reflect to the child that sent them, else Default.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -210,7 +228,8 @@ private:
     // The loop RunModalLoop runs; *pbDestroyed tells whether the window went meanwhile.
     int ModalLoop(DWORD dwFlags, BOOL* pbDestroyed);
 
-    BOOL m_bCreating = FALSE; // inside CreateEx/CreateDlgIndirect
+    BOOL m_bCreating = FALSE;    // inside CreateEx/CreateDlgIndirect
+    BOOL m_bDestructing = FALSE; // the object's destruction ends the window
     afx::CModalState* m_pModalState = nullptr; // the modal loop this window runs
     friend class CDialog;
 };
@@ -231,6 +250,21 @@ BOOL AfxRegisterClass(const WNDCLASSA* lpWndClass);
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 namespace afx {
+// A T whose destruction ends its window first, while T is whole: T's
+// OnDestroy runs; PostNcDestroy does not (the object is already going).
+//     afx::CDestroyFirst<CLinkStatic> m_link;
+//     auto* pDlg = new (std::nothrow) afx::CDestroyFirst<CMyDialog>;
+template <class T>
+class CDestroyFirst final : public T {
+public:
+    using T::T;
+    ~CDestroyFirst() override { this->DestroyBeforeDestruction(); }
+};
+
+// Windows of the process that ~CWnd found still alive and destroyed without
+// their objects: each one is an owner that did not end its window first.
+int WindowsLeftToCWnd() noexcept;
+
 // Attaches the next window this thread creates to pWnd (CreateEx and the
 // dialog's creation use it); FALSE when the hook cannot be set.
 BOOL HookWindowCreate(CWnd* pWnd) noexcept;

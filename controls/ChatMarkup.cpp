@@ -7,7 +7,7 @@ namespace {
 // Bytes of the character at p (p a character boundary below end).
 int CharBytes(LPCSTR s, int p, int end)
 {
-    return afx::IsLeadByte936(static_cast<unsigned char>(s[p])) && p + 1 < end ? 2 : 1;
+    return static_cast<int>(afx::CharSize936(s, static_cast<size_t>(p), static_cast<size_t>(end)));
 }
 
 // The first single-byte ch in [from, end), from a character boundary; -1 if none.

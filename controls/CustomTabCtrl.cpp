@@ -1,5 +1,7 @@
 #include "controls/CustomTabCtrl.h"
 
+#include "afx/AfxBitmapDC.h"
+
 #include <windowsx.h>
 
 #include <cstring>
@@ -65,7 +67,6 @@ CCustomTabCtrl::CCustomTabCtrl()
 
 CCustomTabCtrl::~CCustomTabCtrl()
 {
-    DestroyWindow(); // while the items and fonts it paints with still exist
     for (int i = 0; i < GetItemCount(); ++i)
         delete Item(i);
     m_items.RemoveAll();
@@ -378,21 +379,10 @@ void CCustomTabCtrl::Paint(CDC* pDC)
     const CSize frame = Frame();
     if (frame.cx <= 0 || frame.cy <= 0)
         return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = frame.cx;
-    info.bmiHeader.biHeight = -frame.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    CBitmap bitmap;
-    if (!bitmap.Attach(::CreateDIBSection(pDC->m_hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))
+    CBitmapDC mem;
+    if (!mem.CreateDIB(pDC->m_hDC, frame.cx, frame.cy, &bits))
         return;
-    CDC mem;
-    if (!mem.CreateCompatibleDC(pDC))
-        return;
-    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
     const bool rtl = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     // Mirrored like the window, but the glyph pictures are not flipped: the
     // buttons choose mirrored glyphs themselves.
@@ -428,9 +418,13 @@ void CCustomTabCtrl::Paint(CDC* pDC)
         DWORD* turned = new (std::nothrow) DWORD[static_cast<size_t>(frame.cx) * static_cast<size_t>(frame.cy)];
         if (turned) {
             RotateCounterClockwise(static_cast<const DWORD*>(bits), frame.cx, frame.cy, turned);
-            BITMAPINFO out = info;
+            BITMAPINFO out = {};
+            out.bmiHeader.biSize = sizeof out.bmiHeader;
             out.bmiHeader.biWidth = frame.cy;
             out.bmiHeader.biHeight = -frame.cx;
+            out.bmiHeader.biPlanes = 1;
+            out.bmiHeader.biBitCount = 32;
+            out.bmiHeader.biCompression = BI_RGB;
             ::SetDIBitsToDevice(pDC->m_hDC, 0, 0, frame.cy, frame.cx, 0, 0, 0, frame.cx, turned, &out, DIB_RGB_COLORS);
             delete[] turned;
         }
@@ -443,7 +437,6 @@ void CCustomTabCtrl::Paint(CDC* pDC)
         if (layout & LAYOUT_RTL)
             ::SetLayout(pDC->m_hDC, layout);
     }
-    mem.SelectObject(oldBitmap);
 }
 
 void CCustomTabCtrl::DrawButtons(CDC& dc, bool rightToLeft)
@@ -478,10 +471,9 @@ void CCustomTabCtrl::DrawButtons(CDC& dc, bool rightToLeft)
 // pixels, then paint the colour into them.
 void CCustomTabCtrl::DrawGlyph(CDC& dc, int glyph, CPoint at, COLORREF colour)
 {
-    CDC glyphs;
-    if (!m_glyphs.m_hObject || !glyphs.CreateCompatibleDC(&dc))
+    CBitmapDC glyphs;
+    if (!glyphs.Select(dc.m_hDC, static_cast<HBITMAP>(m_glyphs.m_hObject)))
         return;
-    CBitmap* old = glyphs.SelectObject(&m_glyphs);
     const COLORREF oldText = dc.SetTextColor(RGB(255, 255, 255));
     const COLORREF oldBk = dc.SetBkColor(RGB(0, 0, 0));
     dc.BitBlt(at.x, at.y, TAB_GLYPH_WIDTH, TAB_GLYPH_HEIGHT, &glyphs, glyph * TAB_GLYPH_WIDTH, 0, SRCAND);
@@ -490,7 +482,6 @@ void CCustomTabCtrl::DrawGlyph(CDC& dc, int glyph, CPoint at, COLORREF colour)
     dc.BitBlt(at.x, at.y, TAB_GLYPH_WIDTH, TAB_GLYPH_HEIGHT, &glyphs, glyph * TAB_GLYPH_WIDTH, 0, SRCPAINT);
     dc.SetTextColor(oldText);
     dc.SetBkColor(oldBk);
-    glyphs.SelectObject(old);
 }
 
 // A small downward triangle above the place where the tab would land.

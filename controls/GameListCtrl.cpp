@@ -17,9 +17,6 @@ CGameListCtrl::CGameListCtrl()
         lock = 0;
 }
 
-// The list goes first, so that its header is gone before the header member.
-CGameListCtrl::~CGameListCtrl() { DestroyWindow(); }
-
 // A list bound to a template has its header already. A list created by code
 // gets here before it has made one, and binds it in OnCreate.
 void CGameListCtrl::PreSubclassWindow()

@@ -12,7 +12,6 @@ public:
     enum { MAX_LOCKED_COLUMNS = 256 };
 
     CGameListCtrl();
-    ~CGameListCtrl() override;
 
     // Keeps a copy; the columns change at the next BuildColumns.
     void SetColumnSpec(LPCSTR spec) { m_strColumnSpec = spec; }

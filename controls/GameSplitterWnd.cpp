@@ -1,5 +1,7 @@
 #include "controls/GameSplitterWnd.h"
 
+#include "afx/AfxBitmapDC.h"
+#include "afx/AfxTiling.h"
 #include "controls/SplitterLayout.h"
 
 namespace {
@@ -15,21 +17,17 @@ void DrawBitmap(CDC* pDC, HBITMAP bitmap, const CRect& rect, BOOL tiled)
     BITMAP info = {};
     if (!bitmap || !::GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0)
         return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(pDC))
-        return;
-    HGDIOBJ old = ::SelectObject(memory.m_hDC, bitmap);
-    if (!old)
+    CBitmapDC memory;
+    if (!memory.Select(pDC->m_hDC, bitmap))
         return;
     if (tiled) {
-        splitter::ForEachTile(rect, info.bmWidth, info.bmHeight, [&](const splitter::Tile& tile) {
+        afx::ForEachTile(rect, info.bmWidth, info.bmHeight, [&](const afx::Tile& tile) {
             pDC->BitBlt(tile.target.left, tile.target.top, tile.target.Width(), tile.target.Height(), &memory, tile.source.x,
                 tile.source.y, SRCCOPY);
         });
     } else {
         pDC->BitBlt(rect.left, rect.top, info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
     }
-    ::SelectObject(memory.m_hDC, old);
 }
 
 // A pane and the rectangle it moves to.

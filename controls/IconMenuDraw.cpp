@@ -1,6 +1,8 @@
 // CIconMenu's painting: the 3-D and the flat look of an owner-drawn item.
 #include "controls/IconMenu.h"
 
+#include "afx/AfxBitmapDC.h"
+
 #include "controls/IconMenuLayout.h"
 #include "controls/IconMenuText.h"
 #include "controls/MemoryDC.h"
@@ -59,33 +61,6 @@ void DrawRadioDot(CDC* pDC, int x, int y, COLORREF colour)
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }
-
-// A memory DC holding a bitmap of the given size, selected out again on destruction.
-class CScratchDC {
-public:
-    CScratchDC(CDC* pDC, int width, int height, bool monochrome)
-    {
-        const BOOL made = monochrome ? m_bitmap.CreateBitmap(width, height, 1, 1, nullptr)
-                                     : m_bitmap.CreateCompatibleBitmap(pDC, width, height);
-        if (made && m_dc.CreateCompatibleDC(pDC))
-            m_hOld = ::SelectObject(m_dc.m_hDC, m_bitmap.m_hObject);
-    }
-    ~CScratchDC()
-    {
-        if (m_hOld)
-            ::SelectObject(m_dc.m_hDC, m_hOld);
-    }
-    CScratchDC(const CScratchDC&) = delete;
-    CScratchDC& operator=(const CScratchDC&) = delete;
-
-    bool IsValid() const { return m_hOld != nullptr; }
-    CDC* DC() { return &m_dc; }
-
-private:
-    CBitmap m_bitmap; // declared before the DC: the DC goes first
-    CDC m_dc;
-    HGDIOBJ m_hOld = nullptr;
-};
 
 // The menu font, bold for the bold item, selected for one item's texts.
 class CItemFont {
@@ -346,22 +321,22 @@ void CIconMenu::DrawEmbossedImage(CDC* pDC, const IconMenuItem& item, POINT pt, 
     HICON icon = item.imageList ? item.imageList->ExtractIcon(item.imageIndex) : nullptr;
     if (!icon)
         return;
-    CScratchDC image(pDC, w, h, false), mask(pDC, w, h, true), work(pDC, w, h, false);
+    CBitmapDC image(pDC->m_hDC, w, h), mask(pDC->m_hDC, w, h, TRUE), work(pDC->m_hDC, w, h);
     if (image.IsValid() && mask.IsValid() && work.IsValid()) {
-        image.DC()->FillSolidRect(0, 0, w, h, Sys(COLOR_MENU));
-        ::DrawIconEx(image.DC()->m_hDC, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+        image.FillSolidRect(0, 0, w, h, Sys(COLOR_MENU));
+        ::DrawIconEx(image.m_hDC, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
         // Mask: 1 where the image shows the face or the highlight colour.
-        image.DC()->SetBkColor(Sys(COLOR_BTNFACE));
-        mask.DC()->BitBlt(0, 0, w, h, image.DC(), 0, 0, SRCCOPY);
-        image.DC()->SetBkColor(Sys(COLOR_BTNHIGHLIGHT));
-        mask.DC()->BitBlt(0, 0, w, h, image.DC(), 0, 0, SRCPAINT);
+        image.SetBkColor(Sys(COLOR_BTNFACE));
+        mask.BitBlt(0, 0, w, h, &image, 0, 0, SRCCOPY);
+        image.SetBkColor(Sys(COLOR_BTNHIGHLIGHT));
+        mask.BitBlt(0, 0, w, h, &image, 0, 0, SRCPAINT);
 
-        work.DC()->FillSolidRect(0, 0, w, h, background);
-        PaintShape(work.DC(), mask.DC(), w, h, 0, 0, Sys(COLOR_BTNHIGHLIGHT));
-        pDC->BitBlt(pt.x + 1, pt.y + 1, w, h, work.DC(), 0, 0, SRCCOPY);
-        PaintShape(work.DC(), mask.DC(), w, h, 1, 1, Sys(COLOR_BTNHIGHLIGHT));
-        PaintShape(work.DC(), mask.DC(), w, h, 0, 0, Sys(COLOR_BTNSHADOW));
-        pDC->BitBlt(pt.x, pt.y, w, h, work.DC(), 0, 0, SRCCOPY);
+        work.FillSolidRect(0, 0, w, h, background);
+        PaintShape(&work, &mask, w, h, 0, 0, Sys(COLOR_BTNHIGHLIGHT));
+        pDC->BitBlt(pt.x + 1, pt.y + 1, w, h, &work, 0, 0, SRCCOPY);
+        PaintShape(&work, &mask, w, h, 1, 1, Sys(COLOR_BTNHIGHLIGHT));
+        PaintShape(&work, &mask, w, h, 0, 0, Sys(COLOR_BTNSHADOW));
+        pDC->BitBlt(pt.x, pt.y, w, h, &work, 0, 0, SRCCOPY);
     }
     ::DestroyIcon(icon);
 }

@@ -1,5 +1,6 @@
 #include "controls/ImageButton.h"
 
+#include "afx/AfxBitmapDC.h"
 #include "afx/AfxWinApp.h"
 #include "controls/ImageButtonPaint.h"
 
@@ -90,25 +91,21 @@ HICON GreyIconFrom(const ICONINFO& info, HDC screen)
         return nullptr;
     const int width = static_cast<int>(info.xHotspot) * 2;
     const int height = static_cast<int>(info.yHotspot) * 2;
-    HDC source = ::CreateCompatibleDC(screen);
-    HDC target = ::CreateCompatibleDC(screen);
     HBITMAP grey = ::CreateBitmap(width, height, bm.bmPlanes, bm.bmBitsPixel, nullptr);
+    BOOL painted = FALSE;
+    {
+        CBitmapDC source, target;
+        painted = source.Select(screen, info.hbmColor) && target.Select(screen, grey);
+        if (painted)
+            PaintGrey(source.m_hDC, target.m_hDC, width, height);
+    }
     HICON icon = nullptr;
-    if (source && target && grey) {
-        HGDIOBJ oldSource = ::SelectObject(source, info.hbmColor);
-        HGDIOBJ oldTarget = ::SelectObject(target, grey);
-        PaintGrey(source, target, width, height);
-        ::SelectObject(source, oldSource);
-        ::SelectObject(target, oldTarget);
+    if (painted) {
         ICONINFO made = {TRUE, 0, 0, info.hbmMask, grey};
         icon = ::CreateIconIndirect(&made);
     }
     if (grey)
         ::DeleteObject(grey);
-    if (target)
-        ::DeleteDC(target);
-    if (source)
-        ::DeleteDC(source);
     return icon;
 }
 } // namespace

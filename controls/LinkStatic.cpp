@@ -34,7 +34,6 @@ CLinkStatic::CLinkStatic()
 
 CLinkStatic::~CLinkStatic()
 {
-    DestroyWindow(); // before the font it uses and the tooltip go
     ReleaseOwnCursor();
 }
 

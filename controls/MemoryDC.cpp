@@ -8,14 +8,8 @@ CMemoryDC::CMemoryDC(CDC* pDC, const RECT& rect) : m_pDC(pDC), m_rect(rect), m_b
         m_hAttribDC = pDC->m_hAttribDC;
         return;
     }
-    if (!CreateCompatibleDC(pDC))
-        return;
-    if (!m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height())) {
-        DeleteDC();
-        return;
-    }
-    m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap.m_hObject);
-    SetWindowOrg(m_rect.left, m_rect.top);
+    if (Create(pDC->m_hDC, m_rect.Width(), m_rect.Height()))
+        SetWindowOrg(m_rect.left, m_rect.top);
 }
 
 CMemoryDC::~CMemoryDC()
@@ -24,8 +18,6 @@ CMemoryDC::~CMemoryDC()
         m_hDC = m_hAttribDC = nullptr;
         return;
     }
-    if (m_hDC) {
+    if (IsValid())
         m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top, SRCCOPY);
-        ::SelectObject(m_hDC, m_hOldBitmap);
-    }
 }

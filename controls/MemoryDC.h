@@ -3,17 +3,15 @@
 // On a printing target it draws on the target directly.
 #pragma once
 
-#include "afx/AfxWin.h"
+#include "afx/AfxBitmapDC.h"
 
-class CMemoryDC : public CDC {
+class CMemoryDC : public CBitmapDC {
 public:
     CMemoryDC(CDC* pDC, const RECT& rect);
     ~CMemoryDC() override;
 
 private:
-    CBitmap m_bitmap;
-    HGDIOBJ m_hOldBitmap = nullptr; // what the memory DC held before the bitmap
     CDC* m_pDC;
     CRect m_rect;
-    BOOL m_bMemDC;                  // FALSE on a printing target
+    BOOL m_bMemDC; // FALSE on a printing target
 };

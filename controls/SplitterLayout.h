@@ -88,36 +88,4 @@ CRect CellRect(CPoint origin, const Entry* rows, int row, int cyGap, const Entry
     return CRect(x, y, x + cols[col].nCurSize, y + rows[row].nCurSize);
 }
 
-// The offset into a tile of size that position falls on, for a grid of tiles
-// anchored at 0 (also for positions left of or above the origin).
-int TileOffset(int position, int size);
-
-// One copy of a tiled fill: where it goes, and the bitmap point it starts from.
-struct Tile {
-    CRect target;
-    CPoint source;
-};
-
-// Calls blit(tile) for the tiles of a width x height bitmap over rect, row by
-// row from the top left, each cut at the rectangle's edges; nothing for an
-// empty bitmap or rectangle. The grid is anchored at the window's origin, so
-// neighbouring bars and partial repaints continue one pattern.
-template <class Blit>
-void ForEachTile(const CRect& rect, int width, int height, Blit blit)
-{
-    if (width <= 0 || height <= 0)
-        return;
-    for (int y = rect.top; y < rect.bottom;) {
-        const int sy = TileOffset(y, height);
-        const int cy = height - sy < rect.bottom - y ? height - sy : rect.bottom - y;
-        for (int x = rect.left; x < rect.right;) {
-            const int sx = TileOffset(x, width);
-            const int cx = width - sx < rect.right - x ? width - sx : rect.right - x;
-            blit(Tile{CRect(x, y, x + cx, y + cy), CPoint(sx, sy)});
-            x += cx;
-        }
-        y += cy;
-    }
-}
-
 } // namespace splitter

@@ -53,7 +53,7 @@ PathSplit SplitPath(const char* path)
     size_t lastDot = std::string::npos;
     for (size_t p = s.driveEnd; p < length;) {
         const unsigned char c = static_cast<unsigned char>(path[p]);
-        if (afx::IsLeadByte936(c) && p + 1 < length) {
+        if (afx::CharSize936(path, p, length) == 2) {
             p += 2;
             continue;
         }

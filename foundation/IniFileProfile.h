@@ -10,8 +10,6 @@ class CIniFileProfile : public CProfile {
 public:
     explicit CIniFileProfile(LPCSTR path) : m_path(path) {}
 
-    const CString& GetPath() const { return m_path; }
-
 protected:
     DWORD Read(LPCSTR section, LPCSTR key, LPCSTR def, char* buffer, DWORD size) const override;
     int ReadInt(LPCSTR section, LPCSTR key, int def) const override;

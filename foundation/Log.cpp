@@ -53,20 +53,6 @@ void LocalTime(LogTime* now)
 #endif
 }
 
-// The longest start of text, at most limit bytes, that does not end inside a
-// double-byte character.
-size_t CutLength(const char* text, size_t limit)
-{
-    size_t n = 0;
-    while (text[n]) {
-        const size_t step = afx::IsLeadByte936(static_cast<unsigned char>(text[n])) && text[n + 1] ? 2 : 1;
-        if (n + step > limit)
-            break;
-        n += step;
-    }
-    return n;
-}
-
 void WriteToDayFile(const LogState& s, const LogTime& now, size_t length)
 {
     char folder[MAX_PATH];
@@ -135,7 +121,7 @@ void LogWriteLine(LPCSTR text)
     std::snprintf(s.line, kStampLength + 1, "%04d/%02d/%02d  %02d:%02d:%02d  ", now.year, now.month, now.day, now.hour, now.minute, now.second);
     const bool crlf = (s.flags & LOG_FLAG_CRLF) != 0;
     const size_t room = sizeof s.line - 1 - kStampLength - (crlf ? 2 : 0);
-    const size_t cut = CutLength(text, room);
+    const size_t cut = afx::CutLength936(text, std::strlen(text), room);
     std::memmove(s.line + kStampLength, text, cut); // text may be the text buffer
     size_t length = kStampLength + cut;
     if (crlf) {

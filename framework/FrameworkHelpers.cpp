@@ -44,21 +44,6 @@ int TextToInt(LPCSTR text)
     return static_cast<int>(value);
 }
 
-namespace {
-// The largest character boundary of text (length bytes) that is not above limit.
-size_t CutAtCharacter(const char* text, size_t length, size_t limit)
-{
-    size_t p = 0;
-    while (p < length) {
-        const size_t step = afx::IsLeadByte936(static_cast<unsigned char>(text[p])) && p + 1 < length ? 2 : 1;
-        if (p + step > limit)
-            break;
-        p += step;
-    }
-    return p;
-}
-}
-
 void CopyTextField(char* field, size_t size, LPCSTR text, int length)
 {
     if (!field || size == 0)
@@ -66,7 +51,7 @@ void CopyTextField(char* field, size_t size, LPCSTR text, int length)
     size_t n = 0;
     if (text)
         n = length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
-    n = CutAtCharacter(text, n, size - 1);
+    n = afx::CutLength936(text, n, size - 1);
     if (n > 0)
         std::memcpy(field, text, n);
     std::memset(field + n, 0, size - n);
@@ -76,7 +61,7 @@ void TerminateTextField(char* field, size_t size)
 {
     if (size == 0 || std::memchr(field, 0, size))
         return;
-    const size_t n = CutAtCharacter(field, size, size - 1);
+    const size_t n = afx::CutLength936(field, size, size - 1);
     std::memset(field + n, 0, size - n);
 }
 

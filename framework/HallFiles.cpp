@@ -40,7 +40,7 @@ BOOL IsPlainFullPath(LPCSTR path)
     size_t component = root;
     for (size_t p = root; p <= length;) {
         const unsigned char c = static_cast<unsigned char>(path[p]);
-        if (afx::IsLeadByte936(c) && p + 1 < length) {
+        if (afx::CharSize936(path, p, length) == 2) {
             p += 2;
             continue;
         }

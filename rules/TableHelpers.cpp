@@ -111,14 +111,8 @@ BOOL FindTitle(const CTitleMap& titles, int level, char* out, int outSize)
         return TRUE;
     const char* text = found->second.szTitle;
     const int length = static_cast<int>(strnlen(text, sizeof(found->second.szTitle)));
-    int copied = 0;
-    while (copied < length) {
-        const int step = afx::IsLeadByte936(static_cast<unsigned char>(text[copied])) && copied + 1 < length ? 2 : 1;
-        if (copied + step > outSize - 1)
-            break;
-        copied += step;
-    }
-    memcpy(out, text, static_cast<size_t>(copied));
+    const size_t copied = afx::CutLength936(text, static_cast<size_t>(length), static_cast<size_t>(outSize - 1));
+    memcpy(out, text, copied);
     out[copied] = '\0';
     return TRUE;
 }

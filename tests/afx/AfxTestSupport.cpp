@@ -1,5 +1,7 @@
 #include "tests/afx/AfxTestSupport.h"
 
+#include "afx/AfxThreadState.h"
+
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -20,6 +22,10 @@ public:
     }
 };
 CTestApp g_testApp;
+
+// Inside PumpUntil's call of the pump: a message dispatched then from the
+// pump's own MSG came from the queue.
+thread_local bool t_inPump = false;
 } // namespace
 
 void SetAppCommandHook(const std::function<BOOL(UINT nID)>& hook) { g_appCommandHook = hook; }
@@ -47,7 +53,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
             return false;
         MSG peek;
         if (PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!thread->PumpMessage())
+            t_inPump = true;
+            const BOOL pumped = thread->PumpMessage();
+            t_inPump = false;
+            if (!pumped)
                 return false;
             idleCount = 0;
         } else {
@@ -171,4 +180,21 @@ std::string CMessageLog::Joined() const
     for (const std::string& line : m_lines)
         out += line + "\n";
     return out;
+}
+
+std::string CMessageLog::HowSent()
+{
+    const DWORD send = InSendMessageEx(nullptr);
+    if (send != ISMEX_NOSEND)
+        return "sent from another thread";
+    // Posted: the pump's own message, dispatched by it with no window
+    // procedure of the layer below.
+    const MSG* now = CWnd::GetCurrentMessage();
+    const CWinThread* thread = AfxGetThread();
+    if (!t_inPump || !now || !thread || afx::ThreadState().nDispatchDepth != 1)
+        return "sent";
+    const MSG& pumped = thread->GetCurrentMessage();
+    const bool same = pumped.hwnd == now->hwnd && pumped.message == now->message && pumped.wParam == now->wParam
+        && pumped.lParam == now->lParam;
+    return same ? "posted" : "sent";
 }

@@ -47,15 +47,26 @@ int CountProcessThreads();
 UINT_PTR HandleHighWater();
 
 // What reached a window: one line per message, "<who> <what>", compared as a
-// sequence by the tests.
+// sequence by the tests. Record adds how the message being dispatched came,
+// as Wine's message-sequence tests mark it: " sent" (SendMessage on this
+// thread, or a loop other than the pump such as a dialog box's), " posted"
+// (from the queue through PumpUntil's pump), " sent from another thread"
+// (InSendMessageEx); RecordDefault, for a DefWindowProc override, adds
+// " defwinproc" after that.
 class CMessageLog {
 public:
     void Add(const std::string& line) { m_lines.push_back(line); }
+    void Record(const std::string& who, const std::string& what) { Add(who + " " + what + " " + HowSent()); }
+    void RecordDefault(const std::string& who, const std::string& what) { Record(who, what + " defwinproc"); }
     void Clear() { m_lines.clear(); }
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The lines that start with the prefix, in order.
     std::vector<std::string> Filtered(const std::string& prefix) const;
     std::string Joined() const;
+
+    // "sent", "posted" or "sent from another thread", for the message that
+    // the layer is dispatching on this thread now.
+    static std::string HowSent();
 
 private:
     std::vector<std::string> m_lines;

@@ -2,6 +2,8 @@
 
 #include <doctest.h>
 
+#include <string>
+
 // GBK pairs whose trail byte is a separator: 0x81 0x7C ends in |, 0x95 0x5C in a backslash.
 static const char kGbkWithBarTrail[] = "\x81\x7C" "a|b";
 static const char kGbkWithBackslashTrail[] = "\xD6\xD0\x95\x5C" "dir\\file";
@@ -70,4 +72,34 @@ TEST_CASE("CString formatting and direct buffers")
     CString embedded("abc", 3);
     CHECK(embedded.GetLength() == 3);
     CHECK(CString(nullptr).IsEmpty());
+}
+
+TEST_CASE("One character of code page 936: a lead byte takes the next byte, unless it ends the text")
+{
+    const std::string s = "a\xD6\xD0\x81\x41z\x81";
+    const struct { size_t p; size_t size; } steps[] = {{0, 1}, {1, 2}, {3, 2}, {5, 1}, {6, 1}};
+    for (const auto& c : steps)
+        CHECK_MESSAGE(afx::CharSize936(s.data(), c.p, s.size()) == c.size, "at " << c.p);
+    // Cut to a limit, never inside a pair.
+    const struct { size_t limit; size_t length; } cuts[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {7, 7}, {99, 7}};
+    for (const auto& c : cuts)
+        CHECK_MESSAGE(afx::CutLength936(s.data(), s.size(), c.limit) == c.length, "limit " << c.limit);
+    CHECK(afx::CutLength936("\xD6\xD0", 1, 5) == 1);
+}
+
+TEST_CASE("CompareNoCase folds single-byte letters only, never a trail byte")
+{
+    const struct { const char* a; const char* b; int sign; } cases[] = {
+        {"AbC", "aBc", 0},
+        {"\x81\x41", "\x81\x61", -1}, // two different characters
+        {"\x81\x61", "\x81\x41", 1},
+        {"x\xD6\xD0Y", "X\xD6\xD0y", 0},
+        {"ab", "abc", -1},
+        {"\x81", "\x81", 0},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        const int r = CString(c.a).CompareNoCase(c.b);
+        CHECK_MESSAGE((r > 0) - (r < 0) == c.sign, c.a << " vs " << c.b);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <doctest.h>
 
+#include <functional>
 #include <memory>
 
 static_assert(noexcept(AfxWndProc(nullptr, 0, 0, 0)), "the window procedure lets no exception out");
@@ -56,12 +57,15 @@ public:
     CMessageLog* log = nullptr;
     int createAnswer = 0;
     bool* deleted = nullptr;
+    int* deletions = nullptr;
     bool selfDeleting = false;
     HWND madeHandle = nullptr;
     ~CRecordingWnd() override
     {
         if (deleted)
             *deleted = true;
+        if (deletions)
+            ++*deletions;
     }
 
 protected:
@@ -287,6 +291,124 @@ TEST_CASE("destroying the object destroys its window; destroying the parent deta
     host.DestroyWindow();
     CHECK(child.m_hWnd == nullptr);
     CHECK(log.Filtered("PostNcDestroy").size() == 1);
+}
+
+TEST_CASE("the window ends before its object: its own OnDestroy runs, a self-deleting object goes once")
+{
+    CHostWnd host;
+    REQUIRE(host.Make());
+    CMessageLog log;
+    int deletions = 0;
+    const auto make = [&](CRecordingWnd& w, bool selfDeleting) {
+        w.log = &log;
+        w.deletions = &deletions;
+        w.selfDeleting = selfDeleting;
+        REQUIRE(MakeRecording(w, host, 10));
+        log.Clear();
+        return w.m_hWnd;
+    };
+    const int left = afx::WindowsLeftToCWnd();
+    struct Case {
+        const char* name;
+        std::function<HWND()> run; // makes the object, ends it, answers its window
+        const char* messages;
+        int leftToCWnd;
+    };
+    const Case cases[] = {
+        {"a local of CDestroyFirst", [&] {
+             afx::CDestroyFirst<CRecordingWnd> w;
+             return make(w, false);
+         }, "WM_DESTROY\n", 0},
+        {"a deleted CDestroyFirst that deletes itself", [&] {
+             auto* w = new afx::CDestroyFirst<CRecordingWnd>;
+             const HWND h = make(*w, true);
+             delete w;
+             return h;
+         }, "WM_DESTROY\n", 0},
+        {"a CDestroyFirst that deletes itself when its window goes", [&] {
+             auto* w = new afx::CDestroyFirst<CRecordingWnd>;
+             const HWND h = make(*w, true);
+             DestroyWindow(h);
+             return h;
+         }, "WM_DESTROY\nPostNcDestroy\n", 0},
+        // The owner forgot: no message reaches the half-gone object.
+        {"a local left alive", [&] {
+             CRecordingWnd w;
+             return make(w, false);
+         }, "", 1},
+        {"a self-deleting object deleted alive", [&] {
+             auto* w = new CRecordingWnd;
+             const HWND h = make(*w, true);
+             delete w;
+             return h;
+         }, "", 1},
+    };
+    int expectedLeft = left;
+    for (const Case& c : cases) {
+        deletions = 0;
+        const HWND h = c.run();
+        CHECK_MESSAGE(log.Joined() == c.messages, c.name);
+        CHECK_MESSAGE(deletions == 1, c.name);
+        CHECK_MESSAGE(!IsWindow(h), c.name);
+        CHECK_MESSAGE(CWnd::FromHandlePermanent(h) == nullptr, c.name);
+        expectedLeft += c.leftToCWnd;
+        CHECK_MESSAGE(afx::WindowsLeftToCWnd() == expectedLeft, c.name);
+    }
+}
+
+namespace {
+// Logs WM_APP + 7 from its map and what goes on to the default procedure.
+class CRouteWnd : public CWnd {
+public:
+    CMessageLog* log = nullptr;
+
+protected:
+    afx_msg LRESULT OnPrivate(WPARAM, LPARAM)
+    {
+        log->Record("w", "app");
+        return 7;
+    }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 8)
+            log->RecordDefault("w", "app+8");
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRouteWnd, CWnd)
+    ON_MESSAGE(WM_APP + 7, OnPrivate)
+END_MESSAGE_MAP()
+
+DWORD WINAPI SendFromThread(LPVOID window)
+{
+    SendMessageA(static_cast<HWND>(window), WM_APP + 7, 1, 2);
+    return 0;
+}
+} // namespace
+
+TEST_CASE("the message log tells sent from posted messages and marks those that reach the default procedure")
+{
+    CMessageLog log;
+    CRouteWnd w;
+    w.log = &log;
+    REQUIRE(MakeTopLevel(w, "route", CRect(30, 30, 130, 90)));
+
+    w.SendMessage(WM_APP + 7, 1, 2);
+    w.PostMessage(WM_APP + 7, 1, 2);
+    REQUIRE(PumpPending(2000));
+    // The same message sent again after the pump dispatched it is still a sent one.
+    w.SendMessage(WM_APP + 7, 1, 2);
+    w.SendMessage(WM_APP + 8);
+    w.PostMessage(WM_APP + 8);
+    REQUIRE(PumpPending(2000));
+    HANDLE thread = CreateThread(nullptr, 0, &SendFromThread, w.m_hWnd, 0, nullptr);
+    REQUIRE(thread);
+    CHECK(PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000));
+    CloseHandle(thread);
+    CHECK(log.Joined() == "w app sent\nw app posted\nw app sent\nw app+8 defwinproc sent\nw app+8 defwinproc posted\n"
+                          "w app sent from another thread\n");
+    w.DestroyWindow();
 }
 
 TEST_CASE("FromHandle gives temporary objects until idle time; permanent objects stay")

@@ -1,7 +1,7 @@
 // Every card face in its three sizes, masked over the table colour, the hands
 // spread as tightly as the table spreads them, and the program's pictures:
 // one sheet for a person to look at, and the readability facts checked on it.
-#include "framework/BitmapDrawing.h"
+#include "afx/AfxDrawing.h"
 #include "framework/ResourceLibrary.h"
 #include "framework/SkinImage.h"
 #include "resources/ArtIds.h"

@@ -2,6 +2,7 @@
 // of a one-row grid and along the rows of a one-column grid; and the tiling of
 // its bars.
 #include "controls/SplitterLayout.h"
+#include "afx/AfxTiling.h"
 
 #include <doctest.h>
 
@@ -105,11 +106,11 @@ TEST_CASE("the sizing rule keeps the ideal sizes, so a bigger window shows a hid
 
 TEST_CASE("tile offsets are anchored at the origin, also left of it")
 {
-    CHECK(splitter::TileOffset(13, 8) == 5);
-    CHECK(splitter::TileOffset(16, 8) == 0);
-    CHECK(splitter::TileOffset(0, 8) == 0);
-    CHECK(splitter::TileOffset(-3, 8) == 5);
-    CHECK(splitter::TileOffset(-8, 8) == 0);
+    CHECK(afx::TileOffset(13, 8) == 5);
+    CHECK(afx::TileOffset(16, 8) == 0);
+    CHECK(afx::TileOffset(0, 8) == 0);
+    CHECK(afx::TileOffset(-3, 8) == 5);
+    CHECK(afx::TileOffset(-8, 8) == 0);
 }
 
 TEST_CASE("tiles cover a bar once, each pixel from the bitmap point of its window position")
@@ -124,14 +125,14 @@ TEST_CASE("tiles cover a bar once, each pixel from the bitmap point of its windo
             std::vector<int> covered(static_cast<size_t>(bar.Width() * bar.Height()), 0);
             bool sourceRight = true;
             bool inside = true;
-            splitter::ForEachTile(bar, w, h, [&](const splitter::Tile& t) {
+            afx::ForEachTile(bar, w, h, [&](const afx::Tile& t) {
                 inside = inside && t.target.left >= bar.left && t.target.right <= bar.right && t.target.top >= bar.top
                     && t.target.bottom <= bar.bottom && t.source.x + t.target.Width() <= w && t.source.y + t.target.Height() <= h;
                 for (int y = t.target.top; y < t.target.bottom; ++y)
                     for (int x = t.target.left; x < t.target.right; ++x) {
                         ++covered[static_cast<size_t>((y - bar.top) * bar.Width() + (x - bar.left))];
                         const int sx = t.source.x + (x - t.target.left), sy = t.source.y + (y - t.target.top);
-                        sourceRight = sourceRight && sx == splitter::TileOffset(x, w) && sy == splitter::TileOffset(y, h);
+                        sourceRight = sourceRight && sx == afx::TileOffset(x, w) && sy == afx::TileOffset(y, h);
                     }
             });
             CHECK(inside);
@@ -143,8 +144,8 @@ TEST_CASE("tiles cover a bar once, each pixel from the bitmap point of its windo
 
 TEST_CASE("the first tile of a bar from x = 13 over an 8 x 8 bitmap starts at bitmap column 5 and is cut to 3 pixels")
 {
-    std::vector<splitter::Tile> tiles;
-    splitter::ForEachTile(CRect(13, 0, 18, 10), 8, 8, [&](const splitter::Tile& t) { tiles.push_back(t); });
+    std::vector<afx::Tile> tiles;
+    afx::ForEachTile(CRect(13, 0, 18, 10), 8, 8, [&](const afx::Tile& t) { tiles.push_back(t); });
     REQUIRE(tiles.size() == 4);
     CHECK(tiles[0].target == CRect(13, 0, 16, 8));
     CHECK(tiles[0].source == CPoint(5, 0));
@@ -157,10 +158,10 @@ TEST_CASE("the first tile of a bar from x = 13 over an 8 x 8 bitmap starts at bi
 TEST_CASE("no bitmap or no bar: no tiles")
 {
     int count = 0;
-    const auto countTile = [&](const splitter::Tile&) { ++count; };
-    splitter::ForEachTile(CRect(0, 0, 5, 100), 0, 8, countTile);
-    splitter::ForEachTile(CRect(0, 0, 5, 100), 8, 0, countTile);
-    splitter::ForEachTile(CRect(0, 0, 0, 100), 8, 8, countTile);
-    splitter::ForEachTile(CRect(5, 0, 0, 100), 8, 8, countTile);
+    const auto countTile = [&](const afx::Tile&) { ++count; };
+    afx::ForEachTile(CRect(0, 0, 5, 100), 0, 8, countTile);
+    afx::ForEachTile(CRect(0, 0, 5, 100), 8, 0, countTile);
+    afx::ForEachTile(CRect(0, 0, 0, 100), 8, 8, countTile);
+    afx::ForEachTile(CRect(5, 0, 0, 100), 8, 8, countTile);
     CHECK(count == 0);
 }

@@ -39,7 +39,7 @@ void CheckHost(const CString& host)
     const std::string& s = host.str();
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (afx::IsLeadByte936(b) && i + 1 < s.size()) {
+        if (afx::CharSize936(s.data(), i, s.size()) == 2) {
             ++i;
             continue;
         }

@@ -3,16 +3,32 @@
 // listen to close, and notifications of a handle that was given up.
 #include "afx/AfxAsyncSocket.h"
 #include "afx/AfxSocketWnd.h"
-#include "tests/net/NetWin32Support.h"
-#include "tests/net/ProxyTestSupport.h"
+#include "tests/afx/AfxTestSupport.h"
 
 #include <doctest.h>
 
 #include <string>
-
-using namespace proxytest;
+#include <vector>
 
 namespace {
+void StartWinsock()
+{
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    REQUIRE(started);
+}
+
+sockaddr_in LoopbackAddress(int port)
+{
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<u_short>(port));
+    return a;
+}
+
 // Logs "<event> <error>" per notification, and keeps what it received.
 class CLoggingSocket : public CAsyncSocket {
 public:
@@ -62,7 +78,7 @@ struct Pair {
 
     Pair()
     {
-        nettest::StartNetworking();
+        StartWinsock();
         REQUIRE(listener.Create(0, SOCK_STREAM, CAsyncSocket::kAllEvents, "127.0.0.1"));
         REQUIRE(listener.Listen());
         REQUIRE(client.Create());
@@ -80,7 +96,7 @@ struct Pair {
 
 TEST_CASE("notifications come through the thread's socket window, a window of the layer")
 {
-    nettest::StartNetworking();
+    StartWinsock();
     PumpFor(50); // drains what earlier cases left
     {
         CLoggingSocket s;
@@ -129,7 +145,7 @@ TEST_CASE("a loopback connection from connect to close")
 
 TEST_CASE("a refused connect reports its error in OnConnect")
 {
-    nettest::StartNetworking();
+    StartWinsock();
     int port = 0;
     {
         CAsyncSocket probe;
@@ -147,7 +163,7 @@ TEST_CASE("a refused connect reports its error in OnConnect")
 
 TEST_CASE("what was queued for a handle that was given up never reaches its next holder")
 {
-    nettest::StartNetworking();
+    StartWinsock();
     SUBCASE("closed, and the same handle value made again")
     {
         CLoggingSocket first;

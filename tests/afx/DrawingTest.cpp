@@ -1,11 +1,13 @@
 // The drawing helpers on 32-bit DIB sections, checked pixel by pixel.
-#include "framework/BitmapDrawing.h"
+#include "afx/AfxDrawing.h"
 #include "tests/afx/AfxTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <doctest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 // A distinct colour for every pixel of the destination, so that any pixel
@@ -247,4 +249,96 @@ TEST_CASE("GetTextSize measures in the given font and gives the DC its own font 
     const SIZE withoutFont = GetTextSize(&dc, nullptr, text);
     CHECK(withoutFont.cx == inOwnFont.cx);
     CHECK(withoutFont.cx < size.cx);
+}
+
+TEST_CASE("StretchBlit scales the source onto the destination rectangle and nowhere else")
+{
+    // Four solid quadrants, so that averaging when shrinking keeps each colour.
+    const COLORREF quadrant[2][2] = {{RGB(200, 10, 10), RGB(10, 200, 10)}, {RGB(10, 10, 200), RGB(250, 250, 0)}};
+    struct Case {
+        const char* name;
+        int srcSize;   // square source of four quadrants
+        RECT dest;
+        int margin;    // pixels next to a quadrant's edge that may blend
+    };
+    const Case cases[] = {
+        {"enlarged", 2, {5, 5, 25, 25}, 0},
+        {"shrunk", 16, {30, 4, 38, 12}, 1},
+        {"same size", 8, {2, 20, 10, 28}, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        CDibCanvas dest, source;
+        REQUIRE(dest.Create(kDestW, kDestH, 0));
+        REQUIRE(source.Create(c.srcSize, c.srcSize, 0));
+        Paint(dest, DestColour);
+        const int half = c.srcSize / 2;
+        Paint(source, [&](int x, int y) { return quadrant[y / half][x / half]; });
+        afx::CBorrowedDC to(dest.dc), from(source.dc);
+        CHECK(StretchBlit(&to, c.dest, &from, CRect(0, 0, c.srcSize, c.srcSize)));
+        const CPixels out = Read(dest);
+        const CRect r(c.dest);
+        const int h = r.Width() / 2;
+        int wrong = 0;
+        for (int y = 0; y < kDestH; ++y)
+            for (int x = 0; x < kDestW; ++x) {
+                if (!Inside(x, y, r)) {
+                    wrong += out.At(x, y) != DestColour(x, y);
+                    continue;
+                }
+                const int qx = (x - r.left) / h, qy = (y - r.top) / h;
+                const int dx = (x - r.left) % h, dy = (y - r.top) % h;
+                const bool nearEdge = dx < c.margin || dy < c.margin || dx >= h - c.margin || dy >= h - c.margin;
+                if (!nearEdge)
+                    wrong += out.At(x, y) != quadrant[qy][qx];
+            }
+        CHECK(wrong == 0);
+    }
+    afx::CBorrowedDC none(nullptr);
+    CHECK_FALSE(StretchBlit(&none, CRect(0, 0, 0, 5), &none, CRect(0, 0, 5, 5)));
+}
+
+TEST_CASE("AlphaBlit blends with a constant alpha and with the source's own premultiplied alpha")
+{
+    const auto channel = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    const auto alike = [&](COLORREF a, COLORREF b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(channel(a, shift) - channel(b, shift)) > 2)
+                return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        DWORD sourcePixel; // 0xAARRGGBB, premultiplied
+        BYTE alpha;
+        BOOL perPixel;
+        COLORREF expected; // over white
+    };
+    const Case cases[] = {
+        {"constant half of red", 0x00FF0000, 128, FALSE, RGB(255, 127, 127)},
+        {"constant opaque", 0x000000FF, 255, FALSE, RGB(0, 0, 255)},
+        {"constant clear", 0x000000FF, 0, FALSE, RGB(255, 255, 255)},
+        {"per pixel opaque", 0xFF00FF00, 255, TRUE, RGB(0, 255, 0)},
+        {"per pixel clear", 0x00000000, 255, TRUE, RGB(255, 255, 255)},
+        {"per pixel half of red", 0x80800000, 255, TRUE, RGB(255, 127, 127)},
+        {"per pixel opaque at constant half", 0xFFFF0000, 128, TRUE, RGB(255, 127, 127)},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        CDibCanvas dest, source;
+        REQUIRE(dest.Create(kDestW, kDestH, RGB(255, 255, 255)));
+        REQUIRE(source.Create(4, 4, 0));
+        for (int i = 0; i < 16; ++i)
+            source.bits[i] = c.sourcePixel;
+        afx::CBorrowedDC to(dest.dc), from(source.dc);
+        // Stretched too: 4 x 4 onto 10 x 6.
+        const CRect r(3, 5, 13, 11);
+        CHECK(AlphaBlit(&to, r, &from, CRect(0, 0, 4, 4), c.alpha, c.perPixel));
+        const CPixels out = Read(dest);
+        int wrong = 0;
+        for (int y = 0; y < kDestH; ++y)
+            for (int x = 0; x < kDestW; ++x)
+                wrong += !alike(out.At(x, y), Inside(x, y, r) ? c.expected : RGB(255, 255, 255));
+        CHECK(wrong == 0);
+    }
 }

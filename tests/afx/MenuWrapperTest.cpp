@@ -1,6 +1,6 @@
 // The window layer's CMenu and CImageList, which the icon menu stands on:
 // who owns a handle, and where the owner window sends a menu item's measuring.
-#include "tests/controls/IconMenuTestSupport.h"
+#include "tests/afx/AfxTestSupport.h"
 
 #include <doctest.h>
 
@@ -50,8 +50,8 @@ TEST_CASE("a CMenu owns the menu it makes or is given; a temporary one owns noth
 
 TEST_CASE("the owner window routes a menu item's measuring and drawing to the menu that holds it")
 {
-    COwnerWnd owner;
-    REQUIRE(owner.CreateOwner());
+    CWnd owner;
+    REQUIRE(owner.CreateEx(0, nullptr, "menu owner", WS_POPUP, 40, 40, 200, 120, nullptr, nullptr));
     CMenu bar;
     CRecordingMenu popup, inner;
     REQUIRE(bar.CreateMenu());
