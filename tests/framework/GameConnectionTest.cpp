@@ -469,13 +469,13 @@ TEST_CASE("connect, version check and close, directly and through the proxy, lea
             g.net.Close();
         };
         cycle(); // first-use allocations are not leaks
-        const int threads = ThreadCount();
+        const int threads = CountProcessThreads();
         const UINT_PTR handles = HandleHighWater();
         for (int i = 0; i < 20; ++i) {
             CAPTURE(i);
             cycle();
         }
-        CHECK(ThreadCount() == threads);
+        CHECK(CountProcessThreads() == threads);
         CHECK(HandleHighWater() == handles);
     }
     DeleteFileA(ini.c_str());
@@ -491,7 +491,7 @@ TEST_CASE("a connection through the proxy that is destroyed without Close ends i
     REQUIRE(port > 0);
     const std::string ini = IniPath("rilo-proxy-unclosed.ini");
     WriteProxyIni(ini, 1, port, 3, "", "");
-    const int threads = ThreadCount();
+    const int threads = CountProcessThreads();
     auto* net = new CGameConnection(&g.host);
     net->LoadProxySettings(ini.c_str());
     DeleteFileA(ini.c_str());
@@ -499,9 +499,9 @@ TEST_CASE("a connection through the proxy that is destroyed without Close ends i
     int kind = 0;
     REQUIRE(net->Connect("", "127.0.0.1", g.server.Port(), &kind));
     const SOCKET handle = net->GetSocket();
-    CHECK(ThreadCount() > threads);
+    CHECK(CountProcessThreads() > threads);
     delete net; // as at the end of the process: nobody closed it
     CHECK(closesocket(handle) == SOCKET_ERROR);
     CHECK(WSAGetLastError() == WSAENOTSOCK);
-    CHECK(ThreadCount() == threads);
+    CHECK(CountProcessThreads() == threads);
 }

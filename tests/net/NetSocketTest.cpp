@@ -603,7 +603,7 @@ TEST_CASE("200 connect, request, close cycles leave threads and handles as they 
     c.Connect(1);
     CHECK(c.Ask(1, "warm") == "1:warm");
     c.net.Close();
-    const int threads = ThreadCount();
+    const int threads = CountProcessThreads();
     const UINT_PTR handles = HandleHighWater();
     REQUIRE(threads > 0);
     for (int i = 0; i < 200; ++i) {
@@ -614,7 +614,7 @@ TEST_CASE("200 connect, request, close cycles leave threads and handles as they 
         c.net.Close();
     }
     CHECK(TakeAllPosted(0).empty());
-    CHECK(ThreadCount() == threads);
+    CHECK(CountProcessThreads() == threads);
     CHECK(HandleHighWater() == handles);
 }
 

@@ -5,8 +5,9 @@
 #include "foundation/net/NetSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/StandIn.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/support/ProcessProbes.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
 
 #include <doctest.h>
@@ -93,56 +94,12 @@ inline void MakeQueue()
     PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
 }
 
-inline int ThreadCount()
-{
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE)
-        return -1;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry)) {
-        if (entry.th32OwnerProcessID == GetCurrentProcessId())
-            ++count;
-    }
-    CloseHandle(snap);
-    return count;
-}
-
-// The highest value among a batch of freshly created handles. Handle slots
-// are reused lowest first, so every handle still open below the batch
-// (a leak) pushes the value up.
-inline UINT_PTR HandleHighWater()
-{
-    HANDLE batch[64];
-    UINT_PTR high = 0;
-    for (HANDLE& h : batch) {
-        h = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        if (reinterpret_cast<UINT_PTR>(h) > high)
-            high = reinterpret_cast<UINT_PTR>(h);
-    }
-    for (HANDLE h : batch)
-        CloseHandle(h);
-    return high;
-}
-
 inline double Seconds()
 {
     LARGE_INTEGER f, t;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&t);
     return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-inline std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    for (size_t at = 0; at < line.size();) {
-        const size_t end = line.find(' ', at);
-        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? line.size() : end + 1;
-    }
-    return words;
 }
 
 // A client connection to a fresh stand-in, notifying this thread.

@@ -14,17 +14,6 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    for (size_t at = 0; at < line.size();) {
-        const size_t end = line.find(' ', at);
-        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? line.size() : end + 1;
-    }
-    return words;
-}
-
 long long Number(const std::string& line, const std::string& key)
 {
     const size_t at = line.find("\"" + key + "\":");

@@ -36,7 +36,6 @@ private:
 
 namespace hallstandin {
 std::string Hex(const std::string& bytes);
-std::vector<std::string> Words(const std::string& line);
 // The number after "key": in a JSON log line, or -1.
 long long Number(const std::string& line, const std::string& key);
 // A Unix path of the build tree as Wine's Z: drive shows it.

@@ -127,3 +127,14 @@ void CPeerProcess::Stop()
     m_control = INVALID_SOCKET;
     m_pending.clear();
 }
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        const size_t end = line.find(' ', at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? line.size() : end + 1;
+    }
+    return words;
+}

@@ -7,6 +7,7 @@
 #include <winsock2.h>
 
 #include <string>
+#include <vector>
 
 class CPeerProcess {
 public:
@@ -34,3 +35,6 @@ private:
     SOCKET m_control = INVALID_SOCKET;
     std::string m_pending;
 };
+
+// The words of a control reply, split at each blank.
+std::vector<std::string> Words(const std::string& line);
