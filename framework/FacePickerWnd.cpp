@@ -5,6 +5,8 @@
 BEGIN_MESSAGE_MAP(CFacePickerWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_KILLFOCUS()
+    // The buttons' clicks; a face above the last id reaches nothing.
+    ON_COMMAND_RANGE(1, FACE_PICKER_MAX_FACES, OnFaceCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -70,18 +72,6 @@ void CFacePickerWnd::GetSize(int& nWidth, int& nHeight) const
     const CSize size = FacePickerSize(m_nFaceCount);
     nWidth = size.cx;
     nHeight = size.cy;
-}
-
-// The buttons' clicks, ids 1 to 256; a face above 256 reaches nothing.
-BOOL CFacePickerWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (CWnd::OnCommand(wParam, lParam))
-        return TRUE;
-    const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) != BN_CLICKED || id < 1 || id > FACE_PICKER_MAX_FACES)
-        return FALSE;
-    OnFaceCommand(id);
-    return TRUE;
 }
 
 void CFacePickerWnd::OnFaceCommand(UINT nID)

@@ -24,8 +24,7 @@ protected:
     virtual int LoadFaces();
     virtual void AddFace(int nIndex, int nFace, HBITMAP hBitmap);
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnFaceCommand(UINT nID);
+    afx_msg void OnFaceCommand(UINT nID);
 
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
