@@ -2,8 +2,12 @@
 # Runs one Win32 test exe under Wine for ctest (the cross build's emulator).
 # Wine's background processes must never inherit ctest's pipes, or ctest waits
 # for them: the exe's output goes to files that are replayed afterwards.
-# GUI tests (RILO_TEST_GUI=1) get an Xvfb display and a window manager of their
-# own (without one, hiding a window stalls for 2 s); both are stopped by pid.
+# Every test runs on the run's session display (tools/wine-session.sh), where
+# Wine's desktop process lives: a process on another X display can be handed
+# the X window of a window that lives on the session display and die of
+# BadWindow. Without a session, a GUI test (RILO_TEST_GUI=1) gets an Xvfb
+# display and a window manager of its own (without one, hiding a window
+# stalls for 2 s); both are stopped by pid.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -21,7 +25,9 @@ trap cleanup EXIT
 run_once() {
   local try=$1
   shift
-  if [ "${RILO_TEST_GUI:-0}" = 1 ]; then
+  if [ -n "${RILO_SESSION_DISPLAY:-}" ]; then
+    export DISPLAY=$RILO_SESSION_DISPLAY
+  elif [ "${RILO_TEST_GUI:-0}" = 1 ]; then
     mkdir -p "$work/x$try"
     if ! display=$("$here/xvfb-start.sh" "$work/x$try"); then
       echo "wine-test: no X display could be started" >&2
@@ -29,17 +35,15 @@ run_once() {
     fi
     pids+=($(cat "$work/x$try/xvfb.pid") $(cat "$work/x$try/wm.pid"))
     export DISPLAY=$display
-  elif [ -n "${RILO_SESSION_DISPLAY:-}" ]; then
-    export DISPLAY=$RILO_SESSION_DISPLAY
   else
     unset DISPLAY
   fi
   timeout -k 5 "$limit" wine "$@" >"$work/out" 2>"$work/err" </dev/null
 }
 
-# Under this Wine a GUI process on a display of its own now and then dies of
-# an X protocol error (BadWindow on X_UnmapWindow) within its first second;
-# such a start is made once more, on a fresh display. Any other failure stands.
+# Under this Wine a GUI process now and then dies of an X protocol error
+# (BadWindow on X_UnmapWindow) within its first seconds; such a start is made
+# once more. Any other failure stands.
 started=$SECONDS
 run_once 1 "$@"
 rc=$?
