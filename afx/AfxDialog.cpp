@@ -35,21 +35,54 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd); }
 
+namespace {
+LPCDLGTEMPLATEA LoadDialogTemplate(HINSTANCE hInst, LPCSTR lpszTemplateName)
+{
+    HRSRC resource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HGLOBAL loaded = resource ? ::LoadResource(hInst, resource) : nullptr;
+    return loaded ? static_cast<LPCDLGTEMPLATEA>(::LockResource(loaded)) : nullptr;
+}
+} // namespace
+
 BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
 {
     HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC resource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HGLOBAL loaded = resource ? ::LoadResource(hInst, resource) : nullptr;
-    const void* dialogTemplate = loaded ? ::LockResource(loaded) : nullptr;
-    if (!dialogTemplate)
-        return FALSE;
-    return CreateIndirect(static_cast<LPCDLGTEMPLATEA>(dialogTemplate), pParentWnd, hInst);
+    LPCDLGTEMPLATEA dialogTemplate = LoadDialogTemplate(hInst, lpszTemplateName);
+    return dialogTemplate && CreateIndirect(dialogTemplate, pParentWnd, hInst);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HINSTANCE hInst = AfxGetResourceHandle();
+    LPCDLGTEMPLATEA dialogTemplate = LoadDialogTemplate(hInst, MAKEINTRESOURCEA(m_nIDTemplate));
+    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    if (!MakeWindow(dialogTemplate, parent, hInst, TRUE))
+        return -1;
+    int result = m_nModalResult;
+    if (!m_bEnded) {
+        BOOL destroyed = FALSE;
+        result = ModalLoop(MLF_SHOWONIDLE, &destroyed);
+        if (destroyed)
+            return result; // the object may have gone with its window
+    }
+    m_bModal = FALSE;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DestroyWindow();
+    return result;
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
 {
+    return MakeWindow(lpDialogTemplate, pParentWnd, hInst, FALSE);
+}
+
+BOOL CDialog::MakeWindow(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst, BOOL bModal)
+{
     if (m_hWnd || !lpDialogTemplate || !afx::HookWindowCreate(this))
         return FALSE;
+    m_bModal = bModal;
+    m_bEnded = FALSE;
+    m_nModalResult = -1;
     m_bCreating = TRUE;
     HWND hWnd = ::CreateDialogIndirectParamA(hInst ? hInst : AfxGetInstanceHandle(), lpDialogTemplate,
         AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
@@ -60,6 +93,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd,
     Detach();
     if (hWnd)
         ::DestroyWindow(hWnd);
+    m_bModal = FALSE;
     return FALSE;
 }
 
@@ -80,7 +114,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-void CDialog::EndDialog(int) { DestroyWindow(); }
+void CDialog::EndDialog(int nResult)
+{
+    if (!m_bModal) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    m_nModalResult = nResult;
+    m_bEnded = TRUE;
+    EndModalLoop(nResult);
+}
 
 void CDialog::OnOK()
 {

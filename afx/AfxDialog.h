@@ -1,8 +1,10 @@
-// CDialog: a modeless dialog from a resource template or one in memory. The
-// dialog's window is subclassed when it is made, so WM_INITDIALOG and every
-// later message go through the map; what the map leaves goes to the system's
-// dialog procedure. OnInitDialog exchanges data (DDX_Control binds controls).
-// There is no modal loop: EndDialog, OnOK and OnCancel destroy the window.
+// CDialog: a dialog from a resource template or one in memory, modeless
+// (Create, CreateIndirect) or modal (DoModal). The dialog's window is
+// subclassed when it is made, so WM_INITDIALOG and every later message go
+// through the map; what the map leaves goes to the system's dialog procedure.
+// OnInitDialog exchanges data (DDX_Control binds controls). EndDialog (which
+// OnOK and OnCancel call) ends the modal loop of a modal dialog; a modeless
+// dialog is only hidden by it: DestroyWindow destroys it.
 #pragma once
 
 #include "afx/AfxWnd.h"
@@ -29,12 +31,20 @@ class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog() = default;
+    // The template and parent DoModal uses.
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
     // FALSE, the object untouched, when the template is missing or the
     // dialog cannot be made.
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     virtual BOOL CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd = nullptr, HINSTANCE hInst = nullptr);
+
+    // Makes the dialog from the constructor's template, owned by its parent
+    // (the main window when none was given), and runs it modally: the result
+    // of EndDialog, or -1 when the dialog could not be made or WM_QUIT came.
+    // The window is destroyed before it returns; the object lives on.
+    virtual INT_PTR DoModal();
 
     virtual BOOL OnInitDialog();
     // FALSE when a DDX call failed.
@@ -48,6 +58,16 @@ protected:
     virtual void OnCancel();
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+
+    UINT m_nIDTemplate = 0;
+    CWnd* m_pParentWnd = nullptr;
+
+private:
+    BOOL MakeWindow(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst, BOOL bModal);
+
+    BOOL m_bModal = FALSE;  // made by DoModal
+    BOOL m_bEnded = FALSE;  // EndDialog came (maybe before the loop ran)
+    int m_nModalResult = -1;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,14 @@ class CWinThread;
 
 namespace afx {
 
+// A modal loop running on this thread (CWnd::RunModalLoop).
+struct CModalState {
+    CWnd* pWnd;          // null once the window is destroyed or its object deleted
+    CModalState* pOuter; // the loop this one runs inside
+    int nResult = -1;
+    BOOL bEnded = FALSE;
+};
+
 // A map holding temporary wrapper objects of this thread.
 class CTemporaryMap {
 public:
@@ -29,6 +37,7 @@ struct CThreadState {
     int nHookUsers = 0;
     MSG lastSentMsg = {};       // the message being dispatched on this thread
     int nDispatchDepth = 0;     // window procedures of the layer on the stack
+    CModalState* pModal = nullptr; // the innermost modal loop
     std::vector<CTemporaryMap*> temporaryMaps;
 };
 

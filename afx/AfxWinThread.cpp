@@ -11,7 +11,10 @@ BOOL CWinThread::InitInstance() { return TRUE; }
 
 int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
-int CWinThread::Run()
+namespace afx {
+BOOL CMessageLoop::OnIdle(LONG lCount) { return m_thread.OnIdle(lCount); }
+
+BOOL CMessageLoop::Run()
 {
     BOOL idle = TRUE;
     LONG idleCount = 0;
@@ -20,16 +23,28 @@ int CWinThread::Run()
         while (idle && !::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!OnIdle(idleCount++))
                 idle = FALSE;
+            if (!Continue())
+                return TRUE;
         }
         do {
-            if (!PumpMessage())
-                return ExitInstance();
-            if (IsIdleMessage(&m_msgCur)) {
+            if (!m_thread.PumpMessage())
+                return FALSE;
+            if (!Continue())
+                return TRUE;
+            if (m_thread.IsIdleMessage(&m_thread.m_msgCur)) {
                 idle = TRUE;
                 idleCount = 0;
             }
         } while (::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE));
     }
+}
+} // namespace afx
+
+int CWinThread::Run()
+{
+    afx::CMessageLoop loop(*this);
+    loop.Run();
+    return ExitInstance();
 }
 
 BOOL CWinThread::PumpMessage()
@@ -51,6 +66,12 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 {
     if (!pMsg->hwnd)
         return FALSE; // thread messages: no entry kind for them yet
+    // The window of a modal loop sees the messages of other windows first (a
+    // click elsewhere may end what it does).
+    const afx::CModalState* modal = afx::ThreadState().pModal;
+    CWnd* pModal = modal ? modal->pWnd : nullptr;
+    if (pModal && pMsg->hwnd != pModal->m_hWnd && !::IsChild(pModal->m_hWnd, pMsg->hwnd) && pModal->PreTranslateMessage(pMsg))
+        return TRUE;
     return CWnd::WalkPreTranslateTree(nullptr, pMsg);
 }
 

@@ -10,6 +10,27 @@
 #include <windows.h>
 
 class CWnd;
+class CWinThread;
+
+namespace afx {
+// The one loop of the layer, under CWinThread::Run and CWnd::RunModalLoop:
+// idle time while the queue is empty, then each message through the thread's
+// PumpMessage (so through its PreTranslateMessage walk). Run answers FALSE on
+// WM_QUIT (the thread's current message holds it), TRUE when Continue says no,
+// which it is asked after every message and every idle call.
+class CMessageLoop {
+public:
+    explicit CMessageLoop(CWinThread& thread) : m_thread(thread) {}
+    virtual ~CMessageLoop() = default;
+    BOOL Run();
+
+protected:
+    virtual BOOL OnIdle(LONG lCount);
+    virtual BOOL Continue() { return TRUE; }
+
+    CWinThread& m_thread;
+};
+} // namespace afx
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -34,6 +55,7 @@ public:
     const MSG& GetCurrentMessage() const { return m_msgCur; }
 
 protected:
+    friend class afx::CMessageLoop;
     MSG m_msgCur = {};
     POINT m_ptCursorLast = {-1, -1};
     UINT m_nMsgLast = 0;

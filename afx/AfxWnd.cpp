@@ -1,6 +1,7 @@
 #include "afx/AfxWnd.h"
 
 #include "afx/AfxMenu.h"
+#include "afx/AfxThreadState.h"
 #include "afx/AfxWinApp.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -217,11 +218,21 @@ CWnd::~CWnd()
         ::DestroyWindow(m_hWnd);
     if (m_hWnd)
         Detach();
+    LeaveModalState();
+}
+
+void CWnd::LeaveModalState() noexcept
+{
+    if (!m_pModalState)
+        return;
+    m_pModalState->pWnd = nullptr;
+    m_pModalState = nullptr;
 }
 
 void CWnd::DetachDestroyed() noexcept
 {
     const BOOL creating = m_bCreating;
+    LeaveModalState();
     Detach();
     if (!creating)
         PostNcDestroy();
@@ -425,6 +436,87 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
     }
     return FALSE;
 }
+
+// ---- modality
+
+namespace {
+class CModalLoop : public afx::CMessageLoop {
+public:
+    CModalLoop(CWinThread& thread, afx::CModalState& state, BOOL bShowOnIdle)
+        : CMessageLoop(thread), m_state(state), m_bShowOnIdle(bShowOnIdle)
+    {
+    }
+
+protected:
+    BOOL OnIdle(LONG lCount) override
+    {
+        if (m_bShowOnIdle && m_state.pWnd) {
+            m_bShowOnIdle = FALSE;
+            m_state.pWnd->ShowWindow(SW_SHOWNORMAL);
+            m_state.pWnd->UpdateWindow();
+        }
+        return CMessageLoop::OnIdle(lCount);
+    }
+    // The object is asked only while its window lives.
+    BOOL Continue() override { return m_state.pWnd && m_state.pWnd->ContinueModal(); }
+
+private:
+    afx::CModalState& m_state;
+    BOOL m_bShowOnIdle;
+};
+} // namespace
+
+int CWnd::RunModalLoop(DWORD dwFlags)
+{
+    BOOL destroyed = FALSE;
+    const int result = ModalLoop(dwFlags, &destroyed);
+    return destroyed ? AFX_MODAL_DESTROYED : result;
+}
+
+int CWnd::ModalLoop(DWORD dwFlags, BOOL* pbDestroyed)
+{
+    *pbDestroyed = FALSE;
+    if (!m_hWnd || m_pModalState)
+        return -1;
+    afx::CThreadState& thread = afx::ThreadState();
+    afx::CModalState state = {this, thread.pModal};
+    m_pModalState = &state;
+    thread.pModal = &state;
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    const BOOL disabled = owner && ::IsWindowEnabled(owner);
+    if (disabled)
+        ::EnableWindow(owner, FALSE);
+
+    // A thread the layer did not start has no CWinThread: a plain one pumps for it.
+    CWinThread plain;
+    CWinThread* pump = AfxGetThread() ? AfxGetThread() : &plain;
+    CModalLoop loop(*pump, state, (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE));
+    const BOOL quit = !loop.Run();
+
+    thread.pModal = state.pOuter;
+    if (state.pWnd)
+        m_pModalState = nullptr;
+    *pbDestroyed = !state.pWnd;
+    if (disabled && ::IsWindow(owner))
+        ::EnableWindow(owner, TRUE);
+    if (quit) {
+        ::PostQuitMessage(static_cast<int>(pump->GetCurrentMessage().wParam));
+        return -1;
+    }
+    return state.nResult;
+}
+
+void CWnd::EndModalLoop(int nResult)
+{
+    if (!m_pModalState)
+        return;
+    m_pModalState->nResult = nResult;
+    m_pModalState->bEnded = TRUE;
+    // Wakes the loop when this came by a message sent from another thread.
+    ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+}
+
+BOOL CWnd::ContinueModal() { return m_pModalState && !m_pModalState->bEnded; }
 
 BOOL CWnd::PreTranslateInput(MSG* pMsg)
 {

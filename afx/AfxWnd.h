@@ -21,6 +21,16 @@
 
 struct CCreateContext;
 
+namespace afx {
+struct CModalState;
+}
+
+// RunModalLoop flags: show the window when the queue first runs dry.
+#define MLF_SHOWONIDLE 0x0001
+// RunModalLoop's answer when the window was destroyed before the loop ended:
+// its object may be gone too, so the caller touches nothing of it.
+#define AFX_MODAL_DESTROYED (-2)
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -83,6 +93,19 @@ public:
     // to hWndStop (or the top); TRUE: the message was handled, do not dispatch it.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // ---- modality
+    // Runs this thread's messages (the pump's PreTranslateMessage walk and idle
+    // time; this window sees the messages of other windows first) until
+    // EndModalLoop, ContinueModal answering FALSE, WM_QUIT or the window's
+    // destruction. The owner is disabled meanwhile and enabled again on every
+    // road out. Answers EndModalLoop's code; -1 when WM_QUIT came (it is posted
+    // again with its code) or the window has no loop to run; AFX_MODAL_DESTROYED.
+    int RunModalLoop(DWORD dwFlags = 0);
+    // Ends the loop this window runs (after the message being handled).
+    virtual void EndModalLoop(int nResult);
+    // Asked after every message of the loop; FALSE ends it.
+    virtual BOOL ContinueModal();
     // IsDialogMessage for keyboard and mouse messages.
     BOOL PreTranslateInput(MSG* pMsg);
     BOOL IsDialogMessage(MSG* pMsg) { return ::IsDialogMessageA(m_hWnd, pMsg); }
@@ -166,9 +189,14 @@ private:
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     friend LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
     void DetachDestroyed() noexcept;
+    void LeaveModalState() noexcept;
     void HookCreatedWindow(HWND hWnd) noexcept;
 
+    // The loop RunModalLoop runs; *pbDestroyed tells whether the window went meanwhile.
+    int ModalLoop(DWORD dwFlags, BOOL* pbDestroyed);
+
     BOOL m_bCreating = FALSE; // inside Create/CreateEx/CreateIndirect
+    afx::CModalState* m_pModalState = nullptr; // the modal loop this window runs
     friend class CDialog;
 };
 

@@ -782,72 +782,65 @@ int CCustomTabCtrl::EditLabel(int nItem, BOOL bReleaseCapture)
     if (bReleaseCapture)
         ::ReleaseCapture();
 
-    for (;;) {
-        MSG msg;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) {
-            EndEditing(nItem, FALSE);
-            if (got == 0)
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return 0;
+    // The strip may be destroyed meanwhile: then nothing of it is touched.
+    if (RunModalLoop() != AFX_MODAL_DESTROYED && m_editor.m_hWnd)
+        EndEditing(nItem, FALSE); // WM_QUIT (posted again by the loop) ends it as Escape
+    return 0;
+}
+
+BOOL CCustomTabCtrl::ContinueModal() { return CWnd::ContinueModal() && m_editor.m_hWnd; }
+
+BOOL CCustomTabCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_editor.m_hWnd && IsIndex(m_nEditItem) && CWnd::ContinueModal())
+        return FilterEditing(*pMsg);
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CCustomTabCtrl::FinishEditing(BOOL bStore)
+{
+    EndEditing(m_nEditItem, bStore);
+    EndModalLoop(0);
+}
+
+// TRUE: the message is taken (swallowed); FALSE: it goes on to be dispatched.
+// The editing loop shows this window the messages of every other window.
+BOOL CCustomTabCtrl::FilterEditing(const MSG& msg)
+{
+    const HWND editor = m_editor.m_hWnd;
+    switch (msg.message) {
+    case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) {
+            FinishEditing(FALSE);
+            return TRUE;
         }
-        const HWND editor = m_editor.m_hWnd;
-        bool dispatch = true;
-        switch (msg.message) {
-        case WM_KEYDOWN:
-            if (msg.wParam == VK_ESCAPE) {
-                EndEditing(nItem, FALSE);
-                return 0;
-            }
-            if (msg.wParam == VK_RETURN) {
-                if (AskLabelEdited(nItem)) {
-                    dispatch = false;
-                    break;
-                }
-                EndEditing(nItem, TRUE);
-                return 0;
-            }
-            break;
-        case WM_SYSKEYDOWN:
-            dispatch = msg.wParam != VK_F4;
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_NCLBUTTONDOWN:
-            if (msg.message == WM_LBUTTONDOWN && msg.hwnd == editor)
-                break;
-            if (msg.message == WM_LBUTTONDOWN && msg.hwnd == m_hWnd &&
-                HitTest(CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam))) == m_layout.m_selected) {
-                dispatch = false;
-                break;
-            }
-            if (AskLabelEdited(nItem)) {
-                dispatch = false;
-                break;
-            }
-            EndEditing(nItem, TRUE);
-            // A click elsewhere on the strip, or on a frame, still does what it does.
-            if (msg.message == WM_NCLBUTTONDOWN || msg.hwnd == m_hWnd) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            return 0;
-        case WM_LBUTTONUP:
-            dispatch = msg.hwnd == editor;
-            break;
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-            dispatch = false;
-            break;
-        default:
-            break;
+        if (msg.wParam == VK_RETURN) {
+            if (!AskLabelEdited(m_nEditItem))
+                FinishEditing(TRUE);
+            return TRUE;
         }
-        if (dispatch) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        // The strip (and with it the editor) may have gone meanwhile.
-        if (!m_editor.m_hWnd)
-            return 0;
+        return FALSE;
+    case WM_SYSKEYDOWN:
+        return msg.wParam == VK_F4;
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+        if (msg.message == WM_LBUTTONDOWN && msg.hwnd == editor)
+            return FALSE;
+        if (msg.message == WM_LBUTTONDOWN && msg.hwnd == m_hWnd &&
+            HitTest(CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam))) == m_layout.m_selected)
+            return TRUE;
+        if (AskLabelEdited(m_nEditItem))
+            return TRUE;
+        FinishEditing(TRUE);
+        // A click elsewhere on the strip, or on a frame, still does what it does.
+        return !(msg.message == WM_NCLBUTTONDOWN || msg.hwnd == m_hWnd);
+    case WM_LBUTTONUP:
+        return msg.hwnd != editor;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

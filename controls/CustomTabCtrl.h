@@ -91,8 +91,13 @@ public:
     // What WM_PAINT shows, drawn into any DC of the client area's size.
     void Paint(CDC* pDC);
 
+    // While a label is edited: the keys and clicks that end or keep the editing.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     void PreSubclassWindow() override;
+    // The editing loop runs while the editor lives.
+    BOOL ContinueModal() override;
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
@@ -136,6 +141,8 @@ private:
     int TextHeight(const CString& text);
     void RecalcLayout(int reason, int index);
     void PlaceEditor(int nItem);
+    BOOL FilterEditing(const MSG& msg);
+    void FinishEditing(BOOL bStore);
     void PressAt(int hit, UINT nFlags, CPoint point);
     void ResetButtons();
     void DrawButtons(CDC& dc, bool rightToLeft);

@@ -1,14 +1,49 @@
 #include "foundation/net/SyncProxySocket.h"
 
+#include "afx/AfxWnd.h"
+
 IMPLEMENT_DYNAMIC(CSyncProxySocket, CProxySocket)
 
-CSyncProxySocket::CSyncProxySocket() : m_hEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+// The hidden window the wait's modal loop runs on. Its timer ends an idle
+// wait; messages that keep coming cannot hold the time-out off either, since
+// the loop asks ContinueModal after each of them.
+class CSyncProxySocket::CConnectWait : public CWnd {
+public:
+    explicit CConnectWait(DWORD timeoutMs) : m_timeoutMs(timeoutMs) {}
 
-CSyncProxySocket::~CSyncProxySocket()
-{
-    if (m_hEvent)
-        CloseHandle(m_hEvent);
-}
+    BOOL Make()
+    {
+        return CreateEx(0, nullptr, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr) && SetTimer(1, m_timeoutMs ? m_timeoutMs : 1);
+    }
+    // TRUE once connected; FALSE after the time-out or a WM_QUIT (posted again).
+    BOOL Wait()
+    {
+        RunModalLoop();
+        return m_bConnected;
+    }
+    void Connected()
+    {
+        m_bConnected = TRUE;
+        EndModalLoop(TRUE);
+    }
+
+protected:
+    BOOL ContinueModal() override
+    {
+        return !m_bConnected && GetTickCount() - m_since < m_timeoutMs && CWnd::ContinueModal();
+    }
+    afx_msg void OnTimer(UINT_PTR) { EndModalLoop(FALSE); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    const DWORD m_timeoutMs;
+    const DWORD m_since = GetTickCount();
+    BOOL m_bConnected = FALSE;
+};
+
+BEGIN_MESSAGE_MAP(CSyncProxySocket::CConnectWait, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
 
 void CSyncProxySocket::OnSend(int nErrorCode)
 {
@@ -16,7 +51,8 @@ void CSyncProxySocket::OnSend(int nErrorCode)
     // Only a finished handshake counts: the socket is also writable while
     // the proxy's reply is still unread.
     if (nErrorCode == 0 && (GetProxyType() == PROXY_NONE || IsProxyConnected()))
-        SetEvent(m_hEvent);
+        if (m_pWait)
+            m_pWait->Connected();
 }
 
 BOOL CSyncProxySocket::ConnectWithProxy(LPCSTR lpszHost, UINT nPort, int nProxyType, LPCSTR lpszProxyHost,
@@ -40,36 +76,19 @@ BOOL CSyncProxySocket::ConnectWithProxy(LPCSTR lpszHost, UINT nPort, int nProxyT
     default:
         return FALSE;
     }
-    if (!m_hEvent || !Create())
+    if (!Create())
         return FALSE;
-    ResetEvent(m_hEvent);
+    CConnectWait wait(nTimeoutSeconds > 0 ? static_cast<DWORD>(nTimeoutSeconds) * 1000 : 0);
+    if (!wait.Make()) {
+        Close();
+        return FALSE;
+    }
+    m_pWait = &wait;
     // The outcome arrives as notifications.
     Connect(lpszHost, nPort);
-    return WaitForConnect(nTimeoutSeconds > 0 ? static_cast<DWORD>(nTimeoutSeconds) * 1000 : 0);
-}
-
-BOOL CSyncProxySocket::WaitForConnect(DWORD timeoutMs)
-{
-    const DWORD since = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                Close();
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return FALSE;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        const DWORD spent = GetTickCount() - since;
-        const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
-        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &m_hEvent, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woke == WAIT_OBJECT_0)
-            return TRUE;
-        if (woke != WAIT_OBJECT_0 + 1 || left == 0)
-            break; // the time-out (messages that keep coming do not hold it off), or the wait failed
-    }
-    Close();
-    return FALSE;
+    const BOOL connected = wait.Wait();
+    m_pWait = nullptr;
+    if (!connected)
+        Close();
+    return connected;
 }

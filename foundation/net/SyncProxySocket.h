@@ -10,8 +10,7 @@
 class CSyncProxySocket : public CProxySocket {
     DECLARE_DYNAMIC(CSyncProxySocket)
 public:
-    CSyncProxySocket();
-    ~CSyncProxySocket() override;
+    CSyncProxySocket() = default;
 
     // Types 0-4 (PROXY_); user null: no credentials (SOCKS5 and HTTP; SOCKS4
     // and SOCKS4A never take any). TRUE once connected to host:port through
@@ -27,7 +26,7 @@ protected:
     void OnProxyBound(u32, UINT) override {}
 
 private:
-    BOOL WaitForConnect(DWORD timeoutMs);
+    class CConnectWait;
 
-    HANDLE m_hEvent; // auto-reset: set once connected
+    CConnectWait* m_pWait = nullptr; // while ConnectWithProxy waits
 };

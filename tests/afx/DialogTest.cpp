@@ -131,8 +131,11 @@ TEST_CASE("a modeless dialog from memory binds its controls and deletes itself w
     ReleaseDC(dialog->m_hWnd, dc);
     CHECK(dialog->log.Filtered("label CtlColor").size() == 1);
 
-    // IDOK ends a modeless dialog by destroying it.
+    // IDOK only hides a modeless dialog; destroying it deletes it.
     dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    CHECK_FALSE(deleted);
+    CHECK(IsWindow(label));
+    dialog->DestroyWindow();
     CHECK(deleted);
     CHECK_FALSE(IsWindow(label));
 }

@@ -334,6 +334,7 @@ struct CTyping {
 };
 CTyping* g_typing = nullptr;
 HWND g_strip = nullptr;
+CCustomTabCtrl* g_doomed = nullptr;
 
 void CALLBACK TypeStep(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -463,6 +464,29 @@ TEST_CASE("label editing from a double-click, and WM_QUIT inside the loop")
         MSG msg;
         REQUIRE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         CHECK(msg.wParam == 7);
+    }
+    SUBCASE("the strip deleted while its label is edited: the loop ends and touches nothing of it")
+    {
+        struct CDelete {
+            static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+            {
+                KillTimer(nullptr, id);
+                delete g_doomed;
+                g_doomed = nullptr;
+            }
+        };
+        g_doomed = new CCustomTabCtrl;
+        REQUIRE(g_doomed->Create(WS_CHILD | WS_VISIBLE | CTS_TOP | CTS_EDIT_LABELS, CRect(10, 10, 300, 40), &f.parent, kStripId + 1));
+        REQUIRE(g_doomed->InsertItem(0, "gamma") == 0);
+        REQUIRE(g_doomed->SetCurSel(0) == 0);
+        HWND doomed = g_doomed->m_hWnd;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CDelete::Tick);
+        CHECK(g_doomed->EditLabel(0, FALSE) == 0);
+        KillTimer(nullptr, timer);
+        CHECK(g_doomed == nullptr);
+        CHECK_FALSE(IsWindow(doomed));
+        MSG msg;
+        CHECK_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     }
 }
 
