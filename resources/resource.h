@@ -1,0 +1,20 @@
+// Resource ids of the client's dialogs, menus and pictures.
+#pragma once
+
+// The game's message box.
+#define IDD_GAME_MSGBOX 143
+#define IDC_MSGBOX_MESSAGE 1010
+#define IDC_MSGBOX_COUNTDOWN 1011
+#define IDC_MSGBOX_ICON 1012
+
+// The look-card request pop-up and its fall-back portrait.
+#define IDD_LOOK_CARD 148
+#define IDC_LOOK_NAME 1015
+#define IDC_LOOK_PORTRAIT 1016
+#define IDC_LOOK_AGREE 1017
+#define IDC_LOOK_REFUSE 1018
+#define IDB_DEFAULT_PORTRAIT 162
+
+// The skin menu.
+#define IDR_SKIN_MENU 131
+#define ID_SKIN_MORE_RESOURCE 32781

@@ -1,0 +1,15 @@
+// Skin folders for the Win32 tests: a temporary tree with skin.ini files and
+// bitmaps written by the test itself.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A new empty folder under the temporary folder, with a trailing backslash.
+std::string MakeTempFolder(const char* name);
+void WriteTextFile(const std::string& path, const std::string& text);
+// A 24-bit bitmap file of the size, filled with the colour.
+void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour);
+// Removes the folder and everything under it.
+void RemoveTree(const std::string& folder);
