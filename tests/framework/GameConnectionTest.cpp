@@ -181,6 +181,21 @@ TEST_CASE("the connect sends the shared greeting; the version check's outcomes a
     CHECK(g.server.Command("errors") == "ok 0 ");
 }
 
+TEST_CASE("values a test puts in place reach the wire: the stand-in sees a greeting other than the shared one")
+{
+    const SharedValues& shared = GetSharedValues();
+    const SharedValues other = {shared.packetKey, "another-greeting-123", shared.hallKey, shared.whitelistKey};
+    struct Restore {
+        ~Restore() { SetSharedValues(nullptr); }
+    } restore;
+    SetSharedValues(&other);
+    Game g;
+    CHECK(g.server.Command("start-block") == "ok " + Hex(Bytes(std::string("another-greeting-123") + '\0')));
+    const std::string errors = g.server.Command("errors");
+    CHECK(errors.compare(0, 5, "ok 1 ") == 0);
+    CHECK(errors.find("not the shared greeting") != std::string::npos);
+}
+
 TEST_CASE("Request: a withheld reply gives 1030 after the code's time-out, a closed connection 1031, no wait returns at once")
 {
     Game g;
@@ -236,6 +251,18 @@ TEST_CASE("Request: a withheld reply gives 1030 after the code's time-out, a clo
         CHECK(static_cast<BYTE*>(data)[0] == 0x2a);
         CGameConnection::FreeReplyData(data);
         CHECK(g.net.GetLatency().GetCount() == 2);
+    }
+    SUBCASE("a request that cannot be sent whole: the send-failure text, the code untouched")
+    {
+        REQUIRE(g.server.Ok("stall"));
+        std::vector<BYTE> huge(48 * 1024 * 1024, 0x42); // more than the socket buffers of both ends hold
+        CString text;
+        int length = static_cast<int>(huge.size()), code = 77;
+        void* data = nullptr;
+        CHECK_FALSE(g.net.Request(&text, REQ_CHAT, &length, huge.data(), &code, &data, 0));
+        CHECK(code == 77);
+        CHECK(text == GAME_TEXT_SEND_FAILED);
+        CHECK(data == nullptr);
     }
     SUBCASE("after the connection is closed nothing is sent")
     {
@@ -419,4 +446,38 @@ TEST_CASE("the proxy settings: defaults without the file, the road through real 
             CHECK(WSAGetLastError() == WSAENOTSOCK);
         }
     }
+}
+
+TEST_CASE("connect, version check and close, directly and through the proxy, leave threads and handles as they were")
+{
+    CProxyPeer proxies;
+    REQUIRE(proxies.Start());
+    Game g(false);
+    const int port = proxies.StartProxy("dante", g.server.Port());
+    REQUIRE(port > 0);
+    const std::string ini = IniPath("rilo-proxy-cycles.ini");
+    for (int need : {0, 1}) {
+        CAPTURE(need);
+        WriteProxyIni(ini, need, port, 3, "", "");
+        g.net.LoadProxySettings(ini.c_str());
+        const auto cycle = [&] {
+            int kind = 0;
+            CString text;
+            int major = 0, minor = 0;
+            REQUIRE(g.net.Connect("", "127.0.0.1", g.server.Port(), &kind));
+            REQUIRE(g.net.CheckVersion(&text, &major, &minor));
+            g.net.Close();
+        };
+        cycle(); // first-use allocations are not leaks
+        const int threads = ThreadCount();
+        const UINT_PTR handles = HandleHighWater();
+        for (int i = 0; i < 20; ++i) {
+            CAPTURE(i);
+            cycle();
+        }
+        CHECK(ThreadCount() == threads);
+        CHECK(HandleHighWater() == handles);
+    }
+    DeleteFileA(ini.c_str());
+    CHECK(TakeAllPosted(0).empty());
 }

@@ -4,100 +4,21 @@
 // client's windows as a user would.
 #include "foundation/Helpers.h"
 #include "framework/HallFiles.h"
-#include "tests/support/PeerProcess.h"
+#include "tests/support/HallStandIn.h"
 
 #include <doctest.h>
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+using namespace hallstandin;
+
 namespace {
-std::string WindowsPath(std::string unixPath)
-{
-    for (char& c : unixPath)
-        if (c == '/')
-            c = '\\';
-    return "Z:" + unixPath;
-}
-
-std::string Hex(const std::string& s)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    for (size_t at = 0; at < line.size();) {
-        const size_t end = line.find(' ', at);
-        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? line.size() : end + 1;
-    }
-    return words;
-}
-
-// The number after "key": in a JSON line, or -1.
-long long Number(const std::string& line, const std::string& key)
-{
-    const size_t at = line.find("\"" + key + "\":");
-    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + key.size() + 3);
-}
-
-class CHallStandIn : public CPeerProcess {
-public:
-    bool Start()
-    {
-        std::string greeting;
-        const std::string exe = WindowsPath(HALL_STANDIN_EXE);
-        if (!LaunchWin32(exe, "--control %d --lifetime 60", &greeting) || greeting.compare(0, 5, "hall ") != 0)
-            return false;
-        window = greeting.substr(5);
-        return true;
-    }
-    // The first log line from index `from` on that holds `text`, within the time.
-    std::string WaitLog(const std::string& text, size_t from = 0, DWORD timeoutMs = 5000)
-    {
-        const DWORD since = GetTickCount();
-        do {
-            const std::vector<std::string> count = Words(Command("count"));
-            const size_t n = count.size() == 2 ? std::strtoul(count[1].c_str(), nullptr, 10) : 0;
-            for (size_t i = from; i < n; ++i) {
-                const std::string line = Command("log " + std::to_string(i));
-                if (line.find(text) != std::string::npos)
-                    return line.substr(3);
-            }
-            Sleep(50);
-        } while (GetTickCount() - since < timeoutMs);
-        return "";
-    }
-    // The child of the window with the control id, as "HWND:ID:CLASS:TEXT".
-    std::vector<std::string> Child(const std::string& parent, int id)
-    {
-        for (const std::string& w : Words(Command("children " + parent))) {
-            const size_t a = w.find(':');
-            if (a != std::string::npos && std::atoi(w.c_str() + a + 1) == id) {
-                std::vector<std::string> parts;
-                for (size_t at = 0; at <= w.size();) {
-                    const size_t end = w.find(':', at);
-                    parts.push_back(w.substr(at, end == std::string::npos ? std::string::npos : end - at));
-                    at = end == std::string::npos ? w.size() + 1 : end + 1;
-                }
-                return parts;
-            }
-        }
-        return {};
-    }
-    std::string window;
-};
+std::string LogPath() { return std::string(RILO_TEST_OUTPUT) + "/hall-standin-log.jsonl"; }
 
 std::string ProbeExe()
 {
@@ -124,7 +45,7 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     WSADATA wsa;
     REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
     CHallStandIn hall;
-    REQUIRE(hall.Start());
+    REQUIRE(hall.Start(WindowsPath(LogPath())));
 
     // The hall's files.
     REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
@@ -149,7 +70,7 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     // Started with only the quoted record; it registers its window (table 5)
     // and asks a query, which is answered after 300 ms.
     REQUIRE(hall.Ok("answer 42 300 " + Hex("sign-text")));
-    const std::string record = "7|127.0.0.1|3|" + hall.window + "|0|42|5|2|0|0|Probe table|31368|4|64|0";
+    const std::string record = "7|127.0.0.1|3|" + hall.Window() + "|0|42|5|2|0|0|Probe table|31368|4|64|0";
     const std::vector<std::string> started = Words(hall.Command("start " + ProbeExe() + " " + record));
     REQUIRE(started.size() == 2);
     REQUIRE(started[0] == "ok");
@@ -174,40 +95,45 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
 
     // The query's answer reached it, deciphered, with its token.
     const auto answer = hall.Child(probe, 106);
-    REQUIRE(answer.size() == 4);
-    CHECK(WaitText(hall, answer[0], Hex("sign-text 4321")) == "ok " + Hex("sign-text 4321"));
+    REQUIRE_FALSE(answer.window.empty());
+    CHECK(WaitText(hall, answer.window, Hex("sign-text 4321")) == "ok " + Hex("sign-text 4321"));
     CHECK_FALSE(hall.WaitLog("\"answered\":17185").empty());
 
     // A payload enciphered with the hall key: the client deciphers the same bytes.
     const std::string plain = "0102030405060708090a0b0c0d0e0f10111213";
     REQUIRE(hall.Command("send - 1 " + plain) == "ok 1");
     const auto shown = hall.Child(probe, 101);
-    REQUIRE(shown.size() == 4);
+    REQUIRE_FALSE(shown.window.empty());
     const std::string expected = Hex("1:" + plain + std::string(26, '0'));
-    CHECK(WaitText(hall, shown[0], expected) == "ok " + expected);
+    CHECK(WaitText(hall, shown.window, expected) == "ok " + expected);
 
     // Reading a rich edit and a list through the client's memory.
     const auto rich = hall.Child(probe, 104);
-    REQUIRE(rich.size() == 4);
-    CHECK(rich[2] == "RichEdit20A");
-    CHECK(hall.Command("richtext " + rich[0]) == "ok " + Hex("rich \xC4\xE3\xBA\xC3"));
+    CHECK(rich.className == "RichEdit20A");
+    CHECK(hall.Command("richtext " + rich.window) == "ok " + Hex("rich \xC4\xE3\xBA\xC3"));
     const auto list = hall.Child(probe, 105);
-    REQUIRE(list.size() == 4);
-    CHECK(hall.Command("listtext " + list[0] + " 0 1") == "ok " + Hex("cell1"));
-    CHECK(hall.Command("listtext " + list[0] + " 0 0") == "ok " + Hex("row0"));
+    REQUIRE_FALSE(list.window.empty());
+    CHECK(hall.Command("listtext " + list.window + " 0 1") == "ok " + Hex("cell1"));
+    CHECK(hall.Command("listtext " + list.window + " 0 0") == "ok " + Hex("row0"));
 
     // Typing, and pressing a button (the client tells the hall: 0x9108 with my user id).
     const auto edit = hall.Child(probe, 103);
-    REQUIRE(edit.size() == 4);
-    REQUIRE(hall.Ok("type " + edit[0] + " " + Hex("typed")));
-    CHECK(WaitText(hall, edit[0], Hex("typed")) == "ok " + Hex("typed"));
+    REQUIRE_FALSE(edit.window.empty());
+    REQUIRE(hall.Ok("type " + edit.window + " " + Hex("typed")));
+    CHECK(WaitText(hall, edit.window, Hex("typed")) == "ok " + Hex("typed"));
     const auto button = hall.Child(probe, 102);
-    REQUIRE(button.size() == 4);
-    CHECK(button[3] == Hex("Press"));
-    REQUIRE(hall.Ok("click " + button[0]));
+    REQUIRE_FALSE(button.window.empty());
+    CHECK(button.textHex == Hex("Press"));
+    REQUIRE(hall.Ok("click " + button.window));
     const std::string pressed = hall.WaitLog("\"0x9108\"");
     REQUIRE_FALSE(pressed.empty());
     CHECK(Number(pressed, "lParam") == 42);
+    // And once more with the mouse, at the button's middle on the screen.
+    RECT r = {};
+    REQUIRE(GetWindowRect(ToWindow(button.window), &r));
+    const size_t before = hall.LogCount();
+    REQUIRE(hall.Ok("clickat " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2)));
+    CHECK_FALSE(hall.WaitLog("\"0x9108\"", before).empty());
 
     const std::string shot = std::string(RILO_TEST_OUTPUT) + "/hall-standin-probe.png";
     CHECK(hall.Command("shot " + probe + " " + WindowsPath(shot)).compare(0, 3, "ok ") == 0);
@@ -223,6 +149,19 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     for (int i = 0; i < 100 && (exited = hall.Command("exited " + pid)) == "ok running"; ++i)
         Sleep(50);
     CHECK(exited == "ok 7");
+    const std::string count = std::to_string(hall.LogCount());
     hall.Stop();
+    // The same lines went to the log file, one JSON object each.
+    FILE* f = std::fopen(WindowsPath(LogPath()).c_str(), "r");
+    REQUIRE(f);
+    int lines = 0;
+    char line[8192];
+    while (std::fgets(line, sizeof line, f)) {
+        ++lines;
+        CHECK(line[0] == '{');
+        CHECK(std::string(line).find("}\n") != std::string::npos);
+    }
+    std::fclose(f);
+    CHECK(std::to_string(lines) == count);
     WSACleanup();
 }

@@ -642,8 +642,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "RiloHallStandIn";
     RegisterClassA(&wc);
-    g.window = CreateWindowExA(0, wc.lpszClassName, "Hall stand-in", WS_OVERLAPPEDWINDOW, 0, 0, 320, 120, nullptr,
-        nullptr, instance, nullptr);
+    // Away from where clients open, so it never covers what a test clicks.
+    g.window = CreateWindowExA(0, wc.lpszClassName, "Hall stand-in", WS_OVERLAPPEDWINDOW, 900, 840, 320, 120,
+        nullptr, nullptr, instance, nullptr);
     if (!g.window)
         return 3;
     ShowWindow(g.window, SW_SHOWNOACTIVATE);

@@ -2,7 +2,8 @@
 which has python3-cryptography):
 
   standin serve [--key HEX] --control PORT [--lifetime S] [--load MODULE]...
-      Without --key it uses the client's packet key (shared.py). Listens on 127.0.0.1 (a free port), connects to the test's control port
+      Without --key it uses the client's packet key and expects its greeting as
+      the start block (shared.py). Listens on 127.0.0.1 (a free port), connects to the test's control port
       on 127.0.0.1, sends "port <game port>" and then answers one line per
       command (see COMMANDS). Stops on "quit", when the control connection
       closes, or after the lifetime (60 s by default), whatever comes first.
@@ -193,6 +194,8 @@ def serve(args):
     watchdog.daemon = True
     watchdog.start()
     server = srv.StandIn(unhex(args.key) if args.key else shared.packet_key())
+    if not args.key:
+        server.expected_start_block = shared.greeting()
     for name in args.load:
         importlib.import_module(name).install(server)
     server.start()

@@ -144,6 +144,9 @@ class Session:
                 self.start_block = self._recv_exact(n)
                 if self.start_block is None:
                     return
+                expected = self.server.expected_start_block
+                if expected is not None and self.start_block != expected:
+                    self.errors.append("start block %s, not the shared greeting" % self.start_block.hex())
             with self.server.changed:
                 self.ready = True
                 self.server.changed.notify_all()
@@ -200,6 +203,7 @@ class StandIn:
     def __init__(self, key, greeting=None):
         self.key = bytes(key)
         self.greeting = greeting   # bytes sent first on accept (the wait-first mode)
+        self.expected_start_block = None  # when set, any other start block is an error
         self.handlers = {}
         self.checks = {}           # request id -> fn(request): a fault text or None
         self.default_handler = echo
