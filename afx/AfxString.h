@@ -7,11 +7,29 @@
 #include "afx/afxtypes.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 
 namespace afx {
 // True when b starts a double-byte character in code page 936.
 inline bool IsLeadByte936(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+// Bytes of the character at text[p] of a text of length bytes: two for a lead
+// byte with a byte after it, else one (a lead byte at the end stands alone).
+inline size_t CharSize936(const char* text, size_t p, size_t length)
+{
+    return IsLeadByte936(static_cast<unsigned char>(text[p])) && p + 1 < length ? 2 : 1;
+}
+
+// The longest start of text (length bytes), at most limit bytes, that does
+// not end inside a double-byte character.
+inline size_t CutLength936(const char* text, size_t length, size_t limit)
+{
+    size_t n = 0;
+    while (n < length && n + CharSize936(text, n, length) <= limit)
+        n += CharSize936(text, n, length);
+    return n;
+}
 }
 
 class CString {

@@ -132,6 +132,10 @@ HBRUSH CToastDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     if (nCtlColor != CTLCOLOR_STATIC)
         return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    // A static that colours itself (a link) answers first.
+    LRESULT own = 0;
+    if (pWnd && ReflectLastMsg(pWnd->m_hWnd, &own) && own)
+        return reinterpret_cast<HBRUSH>(own);
     pDC->SetBkMode(TRANSPARENT);
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }

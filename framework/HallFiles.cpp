@@ -1,10 +1,14 @@
 #include "framework/HallFiles.h"
 
 #include "foundation/Helpers.h"
+#include "foundation/Profile.h"
+#include "framework/FrameworkHelpers.h"
 
 #include <cstring>
 
 namespace {
+const char kSection[] = "SYSTEM";
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -58,4 +62,46 @@ void FormatMachineId(const BYTE* addresses, char* out)
     BytesToHex(addresses, MACHINE_ADDRESS_AREA, hex, sizeof hex);
     std::memcpy(out, hex, MACHINE_ID_SIZE - 1);
     out[MACHINE_ID_SIZE - 1] = '\0';
+}
+
+CString GetHallExePath(const CProfile& config)
+{
+    BOOL cut;
+    const CString path = config.GetString(kSection, "ExePath", "", MAX_PATH, &cut);
+    // A cut value would name another file.
+    return !cut && IsPlainFullPath(path) ? path : CString();
+}
+
+CString GetHallFolder(const CProfile& config)
+{
+    const CString exe = GetHallExePath(config);
+    char folder[MAX_PATH];
+    if (exe.IsEmpty() || !ComposePath(exe, PATH_DRIVE | PATH_DIRECTORY, folder, sizeof folder))
+        return CString();
+    return CString(folder);
+}
+
+CString GetAdvertDomainFile(const CProfile& config)
+{
+    const CString folder = GetHallFolder(config);
+    if (folder.IsEmpty())
+        return CString();
+    CString file;
+    file.Format("%sShare\\advert\\domain.dat", folder.GetString());
+    return file.GetLength() < MAX_PATH ? file : CString();
+}
+
+void MachineIdFromAddresses(const BYTE* addresses, int reported, CProfile* config, char* out)
+{
+    std::memset(out, 0, MACHINE_ID_SIZE);
+    if (reported > 0)
+        FormatMachineId(addresses, out);
+    else if (config)
+        CopyBounded(out, config->GetString(kSection, "UniqueID", "", MACHINE_ID_SIZE), MACHINE_ID_SIZE - 1);
+    TrimSpaces(out);
+    if (out[0] == '\0') {
+        MakeRandomId(out);
+        if (config)
+            config->WriteString(kSection, "UniqueID", out);
+    }
 }

@@ -1,13 +1,8 @@
 #include "framework/HallFiles.h"
 
 #include "foundation/Helpers.h"
-#include "framework/FrameworkHelpers.h"
+#include "foundation/IniFileProfile.h"
 
-#include <cstring>
-
-namespace {
-const char kSection[] = "SYSTEM";
-}
 
 CString GetHallConfigPath()
 {
@@ -20,34 +15,27 @@ CString GetHallConfigPath()
 
 CString GetHallExePath()
 {
-    const CString config = GetHallConfigPath();
-    if (config.IsEmpty())
-        return CString();
-    // One byte more than a path may have, so that a longer value shows as cut.
-    char path[MAX_PATH + 1];
-    const DWORD n = GetPrivateProfileStringA(kSection, "ExePath", "", path, sizeof path, config);
-    if (n >= MAX_PATH || !IsPlainFullPath(path))
-        return CString();
-    return CString(path);
+    const CString path = GetHallConfigPath();
+    return path.IsEmpty() ? CString() : GetHallExePath(CIniFileProfile(path));
 }
 
 CString GetHallFolder()
 {
-    const CString exe = GetHallExePath();
-    char folder[MAX_PATH];
-    if (exe.IsEmpty() || !ComposePath(exe, PATH_DRIVE | PATH_DIRECTORY, folder, sizeof folder))
-        return CString();
-    return CString(folder);
+    const CString path = GetHallConfigPath();
+    return path.IsEmpty() ? CString() : GetHallFolder(CIniFileProfile(path));
 }
 
 CString GetAdvertDomainFile()
 {
-    const CString folder = GetHallFolder();
-    if (folder.IsEmpty())
-        return CString();
-    CString file;
-    file.Format("%sShare\\advert\\domain.dat", folder.GetString());
-    return file.GetLength() < MAX_PATH ? file : CString();
+    const CString path = GetHallConfigPath();
+    return path.IsEmpty() ? CString() : GetAdvertDomainFile(CIniFileProfile(path));
+}
+
+void MachineIdFromAddresses(const BYTE* addresses, int reported, char* out)
+{
+    const CString path = GetHallConfigPath();
+    CIniFileProfile config(path);
+    MachineIdFromAddresses(addresses, reported, path.IsEmpty() ? nullptr : &config, out);
 }
 
 void GetMachineId(char* out)
@@ -55,20 +43,4 @@ void GetMachineId(char* out)
     BYTE addresses[MACHINE_ADDRESS_AREA] = {};
     const int reported = GetEthernetAddresses(addresses, sizeof addresses);
     MachineIdFromAddresses(addresses, reported, out);
-}
-
-void MachineIdFromAddresses(const BYTE* addresses, int reported, char* out)
-{
-    std::memset(out, 0, MACHINE_ID_SIZE);
-    const CString config = GetHallConfigPath();
-    if (reported > 0)
-        FormatMachineId(addresses, out);
-    else if (!config.IsEmpty())
-        GetPrivateProfileStringA(kSection, "UniqueID", "", out, MACHINE_ID_SIZE, config);
-    TrimSpaces(out);
-    if (out[0] == '\0') {
-        MakeRandomId(out);
-        if (!config.IsEmpty())
-            WritePrivateProfileStringA(kSection, "UniqueID", out, config);
-    }
 }

@@ -18,3 +18,7 @@
 // The skin menu.
 #define IDR_SKIN_MENU 131
 #define ID_SKIN_MORE_RESOURCE 32781
+
+// Sounds (type "sound"); the sound data comes with the client's art.
+#define SND_CLICK 29010
+#define SND_MESSAGE_BOX 29014

@@ -1,5 +1,7 @@
 #include "framework/HallFiles.h"
 
+#include "foundation/MemoryProfile.h"
+
 #include <doctest.h>
 
 #include <cstring>
@@ -61,4 +63,59 @@ TEST_CASE("FormatMachineId keeps the first 31 hex digits of the address area")
     std::memset(area, 0xAB, sizeof area);
     FormatMachineId(area, id);
     CHECK(std::string(id) == "abababababababababababababababa");
+}
+
+TEST_CASE("The hall's paths come only from a plain full ExePath of its settings")
+{
+    const std::string longFolder = "C:\\" + std::string(250, 'a') + "\\";
+    const std::string longest = "C:\\" + std::string(252, 'c') + "\\h.e";
+    const struct { std::string file; std::string exe, folder, domain; } cases[] = {
+        {"[SYSTEM]\r\nExePath=C:\\Hall\\hall.exe\r\n", "C:\\Hall\\hall.exe", "C:\\Hall\\", "C:\\Hall\\Share\\advert\\domain.dat"},
+        {"[system]\r\nexepath = \"C:\\Hall\\hall.exe\"\r\n", "C:\\Hall\\hall.exe", "C:\\Hall\\", "C:\\Hall\\Share\\advert\\domain.dat"},
+        {"[SYSTEM]\r\nExePath=" + longFolder + "h.exe\r\n", longFolder + "h.exe", longFolder, ""},
+        {"[SYSTEM]\r\nExePath=" + longest + "\r\n", longest, "C:\\" + std::string(252, 'c') + "\\", ""},
+        // One byte longer than a path may be: cut, it would name another file.
+        {"[SYSTEM]\r\nExePath=" + longest + "x\r\n", "", "", ""},
+        {"[SYSTEM]\r\nExePath=C:\\Hall\\..\\x.exe\r\n", "", "", ""},
+        {"[OTHER]\r\nExePath=C:\\Hall\\hall.exe\r\n", "", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const CMemoryProfile config(c.file);
+        CHECK_MESSAGE(GetHallExePath(config).str() == c.exe, c.file);
+        CHECK(GetHallFolder(config).str() == c.folder);
+        CHECK(GetAdvertDomainFile(config).str() == c.domain);
+    }
+}
+
+TEST_CASE("The machine id without addresses comes from the stored id, else is made and stored")
+{
+    const BYTE none[MACHINE_ADDRESS_AREA] = {};
+    char id[MACHINE_ID_SIZE];
+    const struct { std::string value; std::string id; } stored[] = {
+        {"stored", "stored"},
+        {"\"  spaced  \"", "spaced"},
+        {std::string(40, 'f'), std::string(31, 'f')},
+        // Cut on a character boundary, never half a double-byte character.
+        {std::string(30, 'f') + "\xd6\xd0", std::string(30, 'f')},
+    };
+    for (const auto& c : stored) {
+        const std::string file = "[SYSTEM]\r\nUniqueID=" + c.value + "\r\n";
+        CMemoryProfile config(file);
+        MachineIdFromAddresses(none, 0, &config, id);
+        CHECK_MESSAGE(std::string(id) == c.id, c.value);
+        CHECK(config.Text() == file);
+    }
+
+    CMemoryProfile config("[SYSTEM]\r\nExePath=C:\\Hall\\hall.exe\r\nUniqueID=   \r\n");
+    MachineIdFromAddresses(none, -1, &config, id);
+    const std::string made = id;
+    CHECK(made.size() == 30);
+    CHECK(config.Text() == "[SYSTEM]\r\nExePath=C:\\Hall\\hall.exe\r\nUniqueID=" + made + "\r\n");
+    char again[MACHINE_ID_SIZE];
+    MachineIdFromAddresses(none, 0, &config, again);
+    CHECK(std::string(again) == made);
+
+    MachineIdFromAddresses(none, 0, nullptr, id);
+    CHECK(std::strlen(id) == 30);
 }

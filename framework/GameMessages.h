@@ -1,0 +1,8 @@
+// Private window messages of the framework's windows.
+#pragma once
+
+// To the player pane: the look-card answer; wParam the requester's user id,
+// lParam 1 agreed, 0 refused.
+#define WM_GAME_LOOK_ANSWER 0x867A
+// To the chat pane: an emoticon was picked; wParam its number.
+#define WM_GAME_FACE_CHOSEN 0x85B7
