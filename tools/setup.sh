@@ -10,7 +10,7 @@ packages=(
   doctest-dev libbenchmark-dev
   wine wine32:i386
   xvfb xfonts-base evilwm xdotool imagemagick x11-apps x11-utils fonts-wqy-microhei locales
-  python3 python3-cryptography
+  python3 python3-cryptography python3-pil fonts-dejavu-core
   dante-server microsocks tinyproxy
 )
 
