@@ -6,3 +6,6 @@
 #define WM_GAME_LOOK_ANSWER 0x867A
 // To the chat pane: an emoticon was picked; wParam its number.
 #define WM_GAME_FACE_CHOSEN 0x85B7
+// To the wait dialog: wParam a heap copy (MAX_PATH bytes) of the new
+// skin.ini path, freed by the dialog.
+#define WM_GAME_SKIN_CHANGE 0x85B4

@@ -1,0 +1,261 @@
+#include "framework/GameApp.h"
+
+#include "foundation/Helpers.h"
+#include "framework/FrameworkHelpers.h"
+#include "framework/HallFiles.h"
+#include "framework/PlayerLookup.h"
+#include "framework/StartupTexts.h"
+#include "resources/ArtIds.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
+
+namespace {
+const COLORREF kPortraitMask = RGB(0, 128, 128);
+
+CString FieldText(const char* field, size_t size)
+{
+    char copy[64] = {};
+    CopyTextField(copy, size < sizeof copy ? size : sizeof copy, field, static_cast<int>(strnlen(field, size)));
+    return CString(copy);
+}
+
+CString ReadSetting(LPCSTR ini, LPCSTR section, LPCSTR key, size_t size)
+{
+    CString value;
+    char* buffer = value.GetBuffer(static_cast<int>(size));
+    ::GetPrivateProfileStringA(section, key, "", buffer, static_cast<DWORD>(size), ini);
+    value.ReleaseBuffer();
+    return value;
+}
+} // namespace
+
+CGameApp* GetGameApp()
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->IsKindOf(RUNTIME_CLASS(CGameApp)) ? static_cast<CGameApp*>(app) : nullptr;
+}
+
+CGameApp::CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int nVersionMinor)
+    : m_bSmallScreen(::GetSystemMetrics(SM_CYSCREEN) <= 600), m_nVersionMajor(nVersionMajor),
+      m_nVersionMinor(nVersionMinor), m_nDefaultPort(nDefaultPort), m_strAppKey(lpszAppKey ? lpszAppKey : "")
+{
+    m_handOff.tableNo = -1;
+    m_handOff.chairNo = -1;
+    m_largePortraits.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
+    m_smallPortraits.Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 1);
+    m_portraits.InitHashTable(17);
+}
+
+CGameApp::~CGameApp()
+{
+    if (m_bRestart)
+        RelaunchSelf();
+}
+
+BOOL CGameApp::RelaunchSelf() { return RelaunchWithRecord(m_handOff, m_tables.info); }
+
+BOOL CGameApp::StartHall()
+{
+    CString exe = GetHallExePath();
+    if (exe.IsEmpty() || !PathExists(exe, FALSE))
+        return FALSE;
+    // The application name is the path itself; the command line is only
+    // that path quoted, so a path with blanks cannot name another program.
+    CString line = "\"" + exe + "\"";
+    return StartWithCommandLine(exe, line, SW_SHOWNORMAL);
+}
+
+BOOL CGameApp::ParseHandOff() { return ParseHandOff(::GetCommandLineA()); }
+
+BOOL CGameApp::ParseHandOff(LPCSTR lpszCommandLine)
+{
+    HandOffRecord record = {};
+    if (!ParseHandOffRecord(lpszCommandLine, m_nDefaultPort, &record)) {
+        if (::MessageBoxA(nullptr, TEXT_START_HALL, m_pszAppName ? m_pszAppName : static_cast<LPCSTR>(m_strAppKey),
+                MB_YESNO | MB_ICONINFORMATION) == IDYES)
+            StartHall();
+        return FALSE;
+    }
+    m_handOff = record;
+    SeedEnterInfo(m_handOff, &m_tables.info);
+    return TRUE;
+}
+
+CString CGameApp::GetServerTitle() const { return FieldText(m_tables.info.serverTitle, sizeof m_tables.info.serverTitle); }
+
+CString CGameApp::GetNotifyHost() const { return FieldText(m_tables.info.noticeHost, sizeof m_tables.info.noticeHost); }
+
+CString CGameApp::GetRoomTitle() const { return FieldText(m_tables.info.roomTitle, sizeof m_tables.info.roomTitle); }
+
+CString CGameApp::GetExeFolder() const
+{
+    char folder[MAX_PATH] = {};
+    GetModuleFolder(folder, sizeof folder);
+    return CString(folder);
+}
+
+CString CGameApp::GetTempFolder() const
+{
+    CString folder;
+    folder.Format("%stemp\\", static_cast<LPCSTR>(GetExeFolder()));
+    if (!PathExists(folder, TRUE))
+        ::CreateDirectoryA(folder, nullptr);
+    return folder;
+}
+
+CString CGameApp::GetIniPath() const
+{
+    CString path;
+    path.Format("%s%s.ini", static_cast<LPCSTR>(GetExeFolder()), static_cast<LPCSTR>(m_strAppKey));
+    return path;
+}
+
+CString CGameApp::GetSkinPath() const { return ReadSetting(GetIniPath(), "SKIN", "Path", MAX_PATH); }
+
+CString CGameApp::GetUserDataPath() const
+{
+    CString path;
+    path.Format("%susers\\%d.dat", static_cast<LPCSTR>(GetHallFolder()), m_handOff.userId);
+    return path;
+}
+
+CString CGameApp::GetHallIniPath() const
+{
+    CString path;
+    path.Format("%s%s.ini", static_cast<LPCSTR>(GetHallFolder()), "RuvuZovi");
+    return path;
+}
+
+CString CGameApp::GetPortraitFolder() const
+{
+    CString path;
+    path.Format("%sShare\\Image\\portrait\\", static_cast<LPCSTR>(GetHallFolder()));
+    return path;
+}
+
+CString CGameApp::GetAdvertUrl() const
+{
+    char value[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("ADVERT", "WWW3", "", value, sizeof value, GetIniPath());
+    CString url = TrimSpaces(value);
+    if (url.IsEmpty())
+        url.Format("%s/advert/window/%d/qv.htm",
+            static_cast<LPCSTR>(FieldText(m_tables.info.webBase, sizeof m_tables.info.webBase)), m_handOff.gameId);
+    return url;
+}
+
+const PlayerRecord* CGameApp::FindPlayer(int nUserId) const { return FindPlayerRecord(m_tables, nUserId); }
+
+BOOL CGameApp::IsWatcher(int nUserId) const { return IsWatcherRecord(m_tables, nUserId); }
+
+BOOL CGameApp::IsFriend(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? record->friendMark : 0;
+}
+
+BOOL CGameApp::IsUnwelcome(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? record->unwelcomeMark : 0;
+}
+
+BOOL CGameApp::IsKnown(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? record->knownMark : 0;
+}
+
+int CGameApp::GetPortraitId(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? record->portraitId : 0;
+}
+
+int CGameApp::GetPlayerChair(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? record->chairNo : -1;
+}
+
+CString CGameApp::GetPlayerName(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? FieldText(record->name, sizeof record->name) : CString();
+}
+
+CString CGameApp::GetPlayerDisplayName(int nUserId) const
+{
+    const PlayerRecord* record = FindPlayer(nUserId);
+    return record ? FormatDisplayName(*record) : CString();
+}
+
+int CGameApp::GetSeatUserId(int nChair) const
+{
+    return nChair >= 0 && nChair < SEAT_COUNT ? m_tables.seated[nChair].userId : 0;
+}
+
+CString CGameApp::GetSeatName(int nChair) const
+{
+    if (nChair < 0 || nChair >= SEAT_COUNT)
+        return CString();
+    return FieldText(m_tables.seated[nChair].name, sizeof m_tables.seated[nChair].name);
+}
+
+CString CGameApp::GetSeatDisplayName(int nChair) const
+{
+    if (nChair < 0 || nChair >= SEAT_COUNT)
+        return CString();
+    return FormatDisplayName(m_tables.seated[nChair]);
+}
+
+CString CGameApp::GetLevelTitle(int nLevel) const
+{
+    return nLevel >= 0 && nLevel < m_levelTitles.GetSize() ? m_levelTitles.GetAt(nLevel) : CString();
+}
+
+void CGameApp::LoadPortrait(int nPortraitId)
+{
+    int index = -1;
+    if (m_portraits.Lookup(nPortraitId, index))
+        return;
+    CString file;
+    file.Format("%s%d_0.bmp", static_cast<LPCSTR>(GetPortraitFolder()), nPortraitId);
+    if (PathExists(file, FALSE)) {
+        CBitmap bitmap;
+        HANDLE loaded = ::LoadImageA(nullptr, file, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+        if (loaded && bitmap.Attach(static_cast<HBITMAP>(loaded)))
+            index = m_largePortraits.Add(&bitmap, kPortraitMask);
+        else if (loaded)
+            ::DeleteObject(loaded);
+    }
+    if (index < 0) {
+        HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PROGRAM));
+        if (icon)
+            index = m_largePortraits.Add(icon);
+    }
+    if (index < 0)
+        return;
+    HICON copy = m_largePortraits.ExtractIcon(index);
+    if (copy) {
+        m_smallPortraits.Add(copy);
+        ::DestroyIcon(copy);
+    }
+    m_portraits.SetAt(nPortraitId, index);
+}
+
+void CGameApp::LoadSeatPortraits()
+{
+    for (const PlayerRecord& seat : m_tables.seated) {
+        if (seat.userId != 0)
+            LoadPortrait(seat.portraitId);
+    }
+}
+
+int CGameApp::GetPortraitIndex(int nPortraitId) const
+{
+    int index = -1;
+    return m_portraits.Lookup(nPortraitId, index) ? index : -1;
+}
