@@ -2,12 +2,15 @@
 
 #include "foundation/Helpers.h"
 #include "framework/FrameworkHelpers.h"
+#include "framework/GameCommThread.h"
 #include "framework/HallFiles.h"
+#include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
 #include "framework/StartupTexts.h"
 #include "resources/ArtIds.h"
 
 #include <cstring>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
@@ -52,6 +55,7 @@ CGameApp::~CGameApp()
 {
     if (m_bRestart)
         RelaunchSelf();
+    delete m_pWaitCursor;
 }
 
 BOOL CGameApp::RelaunchSelf() { return RelaunchWithRecord(m_handOff, m_tables.info); }
@@ -259,3 +263,110 @@ int CGameApp::GetPortraitIndex(int nPortraitId) const
     int index = -1;
     return m_portraits.Lookup(nPortraitId, index) ? index : -1;
 }
+
+namespace {
+CGameCommThread* g_pCommThread = nullptr;
+const DWORD kFailurePauseMs = 3000;
+const UINT kHallTimeoutMs = 5000;
+} // namespace
+
+CGameCommThread* GetCommThread() { return g_pCommThread; }
+
+BOOL CGameApp::ConnectServer()
+{
+    ShowWaitText(TEXT_CONNECTING, TRUE);
+    CGameConnection* connection = GetConnection();
+    CString failure;
+    if (!connection) {
+        failure = ConnectFailureText(0, "");
+    } else {
+        connection->LoadProxySettings(GetHallIniPath());
+        connection->SetCipherKey();
+        connection->SetEventThread(g_pCommThread ? g_pCommThread->GetThreadId() : 0);
+        int errorKind = 0;
+        // What an earlier check asked for is not this one's answer.
+        m_nNeededMajor = 0;
+        m_nNeededMinor = 0;
+        if (!connection->Connect("", GetServerAddress(), GetServerPort(), &errorKind))
+            failure = ConnectFailureText(errorKind, connection->GetProxyHost());
+        else if (connection->CheckVersion(&failure, &m_nNeededMajor, &m_nNeededMinor)) {
+            ShowWaitText(nullptr, FALSE);
+            return TRUE;
+        }
+    }
+    ShowWaitText(failure, TRUE);
+    ::Sleep(kFailurePauseMs);
+    NotifyHall(nullptr);
+    return FALSE;
+}
+
+void CGameApp::CloseConnection()
+{
+    if (CGameConnection* connection = GetConnection())
+        connection->Close();
+}
+
+void CGameApp::NotifyHall(HWND hWnd)
+{
+    if (m_bRestart)
+        return;
+    const HallStatusFacts facts = {static_cast<DWORD>(reinterpret_cast<UINT_PTR>(hWnd)), m_nNeededMajor,
+        m_nNeededMinor, m_bGameDropped};
+    BYTE notice[HALL_STATUS_NOTICE_SIZE];
+    FormatHallStatusNotice(m_handOff, facts, notice);
+    COPYDATASTRUCT data = {};
+    data.dwData = m_bGameDropped ? COPYDATA_GAME_DROPPED : COPYDATA_GAME_STATUS;
+    data.cbData = sizeof notice;
+    data.lpData = notice;
+    HWND hall = GetHallWindow();
+    if (::IsWindow(hall)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(hWnd), reinterpret_cast<LPARAM>(&data),
+            SMTO_NORMAL, kHallTimeoutMs, &ignored);
+    }
+}
+
+void CGameApp::ShowWaitText(LPCSTR lpszText, BOOL bShow)
+{
+    if (!g_pCommThread)
+        return;
+    if (bShow)
+        PostWaitText(lpszText, 0);
+    else
+        ::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_WAIT_TEXT, 0, 0);
+}
+
+BOOL CGameApp::PostWaitText(LPCSTR lpszText, UINT nSeconds)
+{
+    if (!g_pCommThread)
+        return FALSE;
+    const size_t length = lpszText ? std::strlen(lpszText) : 0;
+    char* copy = new (std::nothrow) char[length + 1];
+    if (!copy)
+        return FALSE;
+    std::memcpy(copy, lpszText ? lpszText : "", length + 1);
+    // The thread frees the copy; a post that fails leaves it here.
+    if (!::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), nSeconds)) {
+        delete[] copy;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CGameApp::BeginWaitCursor()
+{
+    if (m_nWaitCursors++ == 0)
+        m_pWaitCursor = new (std::nothrow) CWaitCursor;
+    else if (m_pWaitCursor)
+        m_pWaitCursor->Restore();
+}
+
+void CGameApp::EndWaitCursor()
+{
+    if (m_nWaitCursors > 0 && --m_nWaitCursors == 0) {
+        delete m_pWaitCursor;
+        m_pWaitCursor = nullptr;
+    }
+}
+
+void CGameApp::GetMachineId(char* out) { ::GetMachineId(out); }

@@ -11,17 +11,57 @@
 #include "afx/AfxImageList.h"
 #include "afx/AfxMap.h"
 #include "afx/AfxString.h"
+#include "afx/AfxWaitCursor.h"
 #include "afx/AfxWinApp.h"
 #include "framework/EnterPayload.h"
+#include "framework/GameConnection.h"
 #include "framework/HandOff.h"
 
-class CGameApp : public CWinApp {
+class CSkinManager;
+class CGameCommThread;
+
+class CGameApp : public CWinApp, public IGameConnectionHost {
     DECLARE_DYNAMIC(CGameApp)
 public:
     CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int nVersionMinor);
     ~CGameApp() override;
     CGameApp(const CGameApp&) = delete;
     CGameApp& operator=(const CGameApp&) = delete;
+
+    // The game's own parts; none in the framework.
+    virtual CSkinManager* GetSkinManager() { return nullptr; }
+    virtual CGameConnection* GetConnection() { return nullptr; }
+    int GetEnterExtra() override { return 0; }
+    BYTE* GetTableStatus() override { return nullptr; }
+    virtual void PlayGameSound(int nSoundId, int nFlag) {}
+
+    // Connects to the server and checks the version, blocking, with the wait
+    // text shown. On failure the reason stays shown for 3 s, the hall is
+    // told, and the answer is FALSE.
+    BOOL ConnectServer();
+    void CloseConnection();
+    // Tells the hall how the stay ended (nothing when the program is about
+    // to start itself again); window is the frame's, or 0 after a failed start.
+    void NotifyHall(HWND hWnd);
+    void SetGameDropped(BOOL bDropped) { m_bGameDropped = bDropped; }
+    int GetNeededMajor() const { return m_nNeededMajor; }
+    int GetNeededMinor() const { return m_nNeededMinor; }
+
+    // The wait dialog's text: shown until hidden, or hidden. Nothing without
+    // the communication thread.
+    void ShowWaitText(LPCSTR lpszText, BOOL bShow);
+    // Shown for the seconds; FALSE without the communication thread.
+    BOOL PostWaitText(LPCSTR lpszText, UINT nSeconds);
+
+    // IGameConnectionHost
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    const HandOffRecord& GetHandOff() override { return m_handOff; }
+    HallTables& GetHallTables() override { return m_tables; }
+    void GetMachineId(char* out) override;
+    int GetVersionMajor() override { return m_nVersionMajor; }
+    int GetVersionMinor() override { return m_nVersionMinor; }
+    void SetResumedGame(BOOL bResumed) override { m_bResumedGame = bResumed; }
 
     // Starts the program again with its own hand-off record, as a player.
     virtual BOOL RelaunchSelf();
@@ -36,11 +76,8 @@ public:
     BOOL ParseHandOff(LPCSTR lpszCommandLine);
 
     void SetRestartFlag(BOOL bRestart) { m_bRestart = bRestart; }
-    void SetResumedGame(BOOL bResumed) { m_bResumedGame = bResumed; }
 
     BOOL IsSmallScreen() const { return m_bSmallScreen; }
-    int GetVersionMajor() const { return m_nVersionMajor; }
-    int GetVersionMinor() const { return m_nVersionMinor; }
     int GetGameId() const { return m_handOff.gameId; }
     LPCSTR GetServerAddress() const { return m_handOff.serverAddress; }
     int GetRoomId() const { return m_handOff.roomId; }
@@ -120,7 +157,12 @@ protected:
     CImageList m_smallPortraits;
     CMap<int, int, int, int> m_portraits;
     CStringArray m_levelTitles; // level i at index i
+    int m_nWaitCursors = 0;
+    CWaitCursor* m_pWaitCursor = nullptr;
 };
+
+// The one communication thread; null while there is none.
+CGameCommThread* GetCommThread();
 
 // The application object when it is a CGameApp; null otherwise.
 CGameApp* GetGameApp();

@@ -1,11 +1,15 @@
 // The application base as the game's application object: the hand-off, the
 // getters, lookups and portraits, the start of the hall; and the
 // communication thread's wait dialog on real windows.
+#include "afx/AfxStartup.h"
 #include "framework/CommDlg.h"
+#include "framework/CommRelay.h"
+#include "framework/GameCommThread.h"
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
 #include "framework/HallFiles.h"
 #include "resources/resource.h"
+#include "tests/net/StandIn.h"
 #include "tests/support/HallStandIn.h"
 #include "tests/support/Screenshot.h"
 
@@ -17,9 +21,20 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
-CGameApp g_app("RiloAppTest", 31368, 2, 0);
+// The game's application object as the framework sees it: a connection of
+// its own, with the application as the connection's host.
+class CTestApp : public CGameApp {
+public:
+    CTestApp() : CGameApp("RiloAppTest", 31368, 2, 0) {}
+    CGameConnection* GetConnection() override { return &m_connection; }
+
+private:
+    CGameConnection m_connection{this};
+};
+CTestApp g_app;
 
 std::string ReadFile(const std::string& path, bool* exists = nullptr)
 {
@@ -499,4 +514,240 @@ TEST_CASE("The wait dialog takes the skin's background and band colours")
     REQUIRE(CaptureClient(dlg.GetSafeHwnd(), shot));
     CHECK(shot.At(3, 3) == GetSysColor(COLOR_BTNFACE));
     dlg.DestroyWindow();
+}
+
+namespace {
+// The frame as the communication thread's target: keeps what reaches it.
+class CFrameProbe : public CWnd {
+public:
+    std::vector<std::pair<NetSourceInfo*, NetMessage*>> records;
+    ~CFrameProbe() override
+    {
+        for (auto& r : records)
+            FreeNetRecord(r.first, r.second);
+    }
+
+protected:
+    afx_msg LRESULT OnNet(WPARAM wParam, LPARAM lParam)
+    {
+        records.emplace_back(reinterpret_cast<NetSourceInfo*>(wParam), reinterpret_cast<NetMessage*>(lParam));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFrameProbe, CWnd)
+    ON_MESSAGE(WM_NET_MESSAGE, OnNet)
+END_MESSAGE_MAP()
+
+// Runs the thread object's pump on this thread until the queue is empty and
+// done() holds; false on WM_QUIT or after the time.
+bool PumpThread(CWinThread& thread, const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!thread.PumpMessage())
+                return false;
+        }
+        if (done())
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PostRecord(DWORD thread, DWORD serial)
+{
+    NetSourceInfo* info = new NetSourceInfo();
+    info->serial = serial;
+    NetMessage* message = new NetMessage();
+    message->length = 8;
+    message->data = new BYTE[8]();
+    REQUIRE(PostThreadMessageA(thread, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(info), reinterpret_cast<LPARAM>(message)));
+}
+
+void PostText(DWORD thread, const char* text, UINT seconds)
+{
+    char* copy = nullptr;
+    if (text) {
+        copy = new char[std::strlen(text) + 1];
+        std::strcpy(copy, text);
+    }
+    REQUIRE(PostThreadMessageA(thread, WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds));
+}
+} // namespace
+
+// The thread's messages, handled by its object's pump on this thread.
+TEST_CASE("The communication thread relays records only to a registered frame, shows and hides texts, and quits")
+{
+    DeleteFileA(static_cast<LPCSTR>(g_app.GetIniPath()));
+    CGameCommThread comm;
+    REQUIRE(comm.InitInstance());
+    const DWORD me = GetCurrentThreadId();
+    CHECK(comm.GetThreadId() == me);
+    CCommDlg& dlg = comm.GetWaitDialog();
+    REQUIRE(dlg.GetSafeHwnd());
+    CHECK_FALSE(Visible(dlg));
+    CHECK(GetWindow(dlg.GetSafeHwnd(), GW_OWNER) == comm.m_pMainWnd->GetSafeHwnd());
+    CHECK_FALSE(IsWindowVisible(comm.m_pMainWnd->GetSafeHwnd()));
+
+    CFrameProbe frame;
+    REQUIRE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    PostRecord(me, 1); // before the frame registered: freed by the thread
+    PumpThread(comm, [] { return true; }, 1000);
+    CHECK(frame.records.empty());
+
+    REQUIRE(PostThreadMessageA(me, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(frame.GetSafeHwnd()), 0));
+    PostRecord(me, 2);
+    PostRecord(me, 3);
+    CHECK(PumpThread(comm, [&] { return frame.records.size() == 2; }, 2000));
+    REQUIRE(frame.records.size() == 2);
+    CHECK(frame.records[0].first->serial == 2); // in order
+    CHECK(frame.records[1].first->serial == 3);
+    CHECK(comm.GetTarget() == frame.GetSafeHwnd());
+
+    const HWND gone = frame.GetSafeHwnd();
+    frame.DestroyWindow();
+    PostRecord(me, 4); // the frame is gone: freed again
+    PumpThread(comm, [] { return true; }, 500);
+    CHECK(comm.GetTarget() == gone);
+    CHECK(frame.records.size() == 2);
+
+    PostText(me, "wait", 0);
+    CHECK(PumpThread(comm, [&] { return Visible(dlg); }, 2000));
+    CHECK(Text(dlg) == "wait");
+    PostText(me, nullptr, 0); // hides at once
+    CHECK(PumpThread(comm, [&] { return !Visible(dlg); }, 500));
+    PostText(me, "short", 1);
+    CHECK(PumpThread(comm, [&] { return Visible(dlg); }, 2000));
+    CHECK(PumpThread(comm, [&] { return !Visible(dlg); }, 3000));
+
+    const HWND hidden = comm.m_pMainWnd->GetSafeHwnd();
+    const HWND dialog = dlg.GetSafeHwnd();
+    REQUIRE(PostThreadMessageA(me, WM_COMM_QUIT, 0, 0));
+    CHECK_FALSE(PumpThread(comm, [] { return false; }, 2000)); // the loop's WM_QUIT
+    CHECK_FALSE(IsWindow(hidden));
+    CHECK_FALSE(IsWindow(dialog));
+    CHECK(comm.m_pMainWnd == nullptr);
+}
+
+namespace {
+// The hall's window: keeps the status notices it is sent.
+class CHallProbe : public CWnd {
+public:
+    struct Notice {
+        ULONG_PTR code;
+        std::vector<int> ints;
+        DWORD at;
+    };
+    std::vector<Notice> notices;
+
+protected:
+    afx_msg LRESULT OnCopyData(WPARAM, LPARAM lParam)
+    {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        Notice notice{data->dwData, std::vector<int>(data->cbData / 4), GetTickCount()};
+        std::memcpy(notice.ints.data(), data->lpData, notice.ints.size() * 4);
+        notices.push_back(notice);
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHallProbe, CWnd)
+    ON_MESSAGE(WM_COPYDATA, OnCopyData)
+END_MESSAGE_MAP()
+
+int ClosedPort()
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int size = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    closesocket(s);
+    return ntohs(a.sin_port);
+}
+} // namespace
+
+TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the hall's notice")
+{
+    CHallConfigFixture config; // no hall: no proxy settings
+    config.SetExePath("");
+    REQUIRE(AfxSocketInit());
+    REQUIRE(RegisterSocketWindowClass());
+    CStandIn server;
+    REQUIRE(server.StartWithProductKey("framework", 120));
+    CHallProbe hall;
+    REQUIRE(hall.CreateEx(0, nullptr, "hall", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const std::string hallWindow = std::to_string(reinterpret_cast<UINT_PTR>(hall.GetSafeHwnd()));
+    auto handOff = [&](int port) {
+        return "\"7|127.0.0.1|3|" + hallWindow + "|4|1001|12|2|0|0|caption|" + std::to_string(port) + "\"";
+    };
+
+    struct Case {
+        const char* name;
+        const char* rule; // null: the stand-in's own (2,0)
+        BOOL connected;
+        int major, minor;
+    };
+    const Case cases[] = {
+        {"2.0", nullptr, TRUE, 0, 0},
+        {"3.0", "reply 10 0300000000000000", FALSE, 3, 0},
+        {"2.1", "reply 10 0200000001000000", FALSE, 0, 1},
+        {"4 bytes", "reply 10 02000000", FALSE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        if (c.rule)
+            REQUIRE(server.Ok(std::string("rule 201001 ") + c.rule));
+        REQUIRE(g_app.ParseHandOff(handOff(server.Port()).c_str()));
+        hall.notices.clear();
+        const DWORD start = GetTickCount();
+        CHECK(g_app.ConnectServer() == c.connected);
+        const DWORD took = GetTickCount() - start;
+        g_app.CloseConnection();
+        CHECK(g_app.GetNeededMajor() == c.major);
+        CHECK(g_app.GetNeededMinor() == c.minor);
+        if (c.connected) {
+            CHECK(hall.notices.empty());
+            CHECK(took < 2000);
+            continue;
+        }
+        CHECK(took >= 3000);
+        REQUIRE(hall.notices.size() == 1);
+        const CHallProbe::Notice& n = hall.notices[0];
+        CHECK(n.code == 2);
+        REQUIRE(n.ints.size() == 47);
+        CHECK(n.ints[0] == 0);
+        CHECK(n.ints[1] == 1001);
+        CHECK(n.ints[2] == 12);
+        CHECK(n.ints[3] == 2);
+        CHECK(n.ints[4] == c.major);
+        CHECK(n.ints[7] == 7);
+        CHECK(n.ints[8] == c.minor);
+        CHECK(n.at - start >= 3000);
+    }
+
+    // Nobody listens: the hall hears of it, with no version asked for.
+    REQUIRE(g_app.ParseHandOff(handOff(ClosedPort()).c_str()));
+    hall.notices.clear();
+    CHECK_FALSE(g_app.ConnectServer());
+    REQUIRE(hall.notices.size() == 1);
+    CHECK(hall.notices[0].ints[4] == 0);
+    CHECK(hall.notices[0].ints[0] == 0);
+
+    // About to start itself again: the hall is told nothing.
+    g_app.SetRestartFlag(TRUE);
+    hall.notices.clear();
+    g_app.NotifyHall(nullptr);
+    CHECK(hall.notices.empty());
+    g_app.SetRestartFlag(FALSE);
+    hall.DestroyWindow();
 }

@@ -119,3 +119,25 @@ TEST_CASE("each record is either passed on once or freed once")
     CHECK_FALSE(RelayNetRecord(new NetSourceInfo(), NewMessage(0), nullptr, nullptr));
     CHECK(poster.taken.size() == 1);
 }
+
+#include "framework/HallStatusNotice.h"
+
+TEST_CASE("the hall's status notice against a hand-built image")
+{
+    HandOffRecord record = {};
+    record.gameId = 7;
+    record.userId = 1001;
+    record.tableNo = 12;
+    record.chairNo = 3;
+    record.watcher = 1;
+    const HallStatusFacts facts = {0x00120034, 3, 1, TRUE};
+    std::vector<BYTE> notice(HALL_STATUS_NOTICE_SIZE + 1, 0xEE);
+    FormatHallStatusNotice(record, facts, notice.data());
+
+    std::vector<BYTE> expected(HALL_STATUS_NOTICE_SIZE + 1, 0);
+    const BYTE head[] = {0x34, 0, 0x12, 0, 0xE9, 0x03, 0, 0, 12, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0,
+        1, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0};
+    std::memcpy(expected.data(), head, sizeof head);
+    expected[HALL_STATUS_NOTICE_SIZE] = 0xEE; // nothing past the notice
+    CHECK(notice == expected);
+}

@@ -1,0 +1,42 @@
+// CGameCommThread: the client's second UI thread. It owns the wait dialog,
+// which stays painted while the UI thread blocks on the server, and it
+// relays the connection's records (server notifications and connection
+// losses) to the frame once the frame has registered; records that come
+// before, or after the frame is gone, are freed here.
+#pragma once
+
+#include "afx/AfxWin.h"
+#include "framework/CommDlg.h"
+
+// Thread messages of the communication thread.
+enum : UINT {
+    WM_COMM_SET_TARGET = 0x854D, // wParam: the frame's window
+    WM_COMM_QUIT = 0x854E,
+    WM_COMM_WAIT_TEXT = 0x8550,  // wParam: heap text (new[], freed here) or 0 to hide; lParam: seconds, 0 = never
+};
+
+class CGameCommThread : public CWinThread {
+    DECLARE_DYNCREATE(CGameCommThread)
+public:
+    CGameCommThread() = default;
+
+    BOOL InitInstance() override;
+    // The thread messages, before any window sees the queue.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The thread that runs it, known once InitInstance ran there.
+    DWORD GetThreadId() const { return m_dwThreadId; }
+    HWND GetTarget() const { return m_hTarget; }
+    CCommDlg& GetWaitDialog() { return m_dlgWait; }
+
+protected:
+    void OnSetTarget(WPARAM wParam, LPARAM lParam);
+    void OnQuit(WPARAM wParam, LPARAM lParam);
+    void OnWaitText(WPARAM wParam, LPARAM lParam);
+    void OnSocketEvent(WPARAM wParam, LPARAM lParam);
+
+    DWORD m_dwThreadId = 0;
+    CWnd m_wndHidden;
+    HWND m_hTarget = nullptr;
+    CCommDlg m_dlgWait;
+};
