@@ -1,5 +1,6 @@
 #include "framework/GameConnection.h"
 
+#include "foundation/IniFileProfile.h"
 #include "foundation/NetCodecFlags.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/HallFiles.h"
@@ -8,7 +9,6 @@
 #include <cstring>
 
 namespace {
-const char kProxySection[] = "PROXY";
 const int kConnectTimeoutSeconds = 10;
 const int kFirstDataWaitMs = 10000;
 const int kAttachTimeoutSeconds = 5;
@@ -33,7 +33,13 @@ CGameConnection::CGameConnection(IGameConnectionHost* host)
 {
 }
 
-CGameConnection::~CGameConnection() { SecureZeroMemory(m_proxyPassword, sizeof m_proxyPassword); }
+CGameConnection::~CGameConnection()
+{
+    // The connection is not closed on the normal way out; the base closes
+    // the handle, so the proxy socket must not close it again on its way.
+    m_proxy.Detach();
+    SecureZeroMemory(m_proxySettings.password, sizeof m_proxySettings.password);
+}
 
 void CGameConnection::SetCipherKey()
 {
@@ -52,10 +58,10 @@ BOOL CGameConnection::Connect(LPCSTR name, LPCSTR address, int port, int* errorK
     CWaitCursorScope wait(m_host);
     Close(); // nothing of an earlier connection is left, the proxy's hold included
     BOOL connected = FALSE;
-    if (m_proxyNeed) {
-        if (!m_proxy.ConnectWithProxy(address, static_cast<UINT>(port), m_proxyType, m_proxyHost,
-                static_cast<UINT>(m_proxyPort), m_proxyUser[0] ? m_proxyUser : nullptr, m_proxyPassword,
-                kConnectTimeoutSeconds)) {
+    const ProxySettings& p = m_proxySettings;
+    if (p.need) {
+        if (!m_proxy.ConnectWithProxy(address, static_cast<UINT>(port), p.type, p.host, static_cast<UINT>(p.port),
+                p.user[0] ? p.user : nullptr, p.password, kConnectTimeoutSeconds)) {
             *errorKind = CONNECT_ERROR_PROXY;
             return FALSE;
         }
@@ -74,18 +80,13 @@ BOOL CGameConnection::Connect(LPCSTR name, LPCSTR address, int port, int* errorK
     return connected;
 }
 
-LPCSTR CGameConnection::GetProxyHost() { return m_proxyHost; }
+LPCSTR CGameConnection::GetProxyHost() { return m_proxySettings.host; }
 
 void CGameConnection::SetEventThread(DWORD threadId) { m_eventThread = threadId; }
 
 void CGameConnection::LoadProxySettings(LPCSTR iniPath)
 {
-    m_proxyNeed = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Need", 0, iniPath));
-    m_proxyPort = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Port", 1080, iniPath));
-    m_proxyType = static_cast<int>(GetPrivateProfileIntA(kProxySection, "Sock", PROXY_SOCKS5, iniPath));
-    GetPrivateProfileStringA(kProxySection, "Host", "", m_proxyHost, sizeof m_proxyHost, iniPath);
-    GetPrivateProfileStringA(kProxySection, "User", "", m_proxyUser, sizeof m_proxyUser, iniPath);
-    GetPrivateProfileStringA(kProxySection, "pwd", "", m_proxyPassword, sizeof m_proxyPassword, iniPath);
+    ReadProxySettings(CIniFileProfile(iniPath), &m_proxySettings);
 }
 
 BOOL CGameConnection::Request(CString* text, int code, int* length, void* body, int* replyCode, void** replyData,

@@ -13,6 +13,7 @@
 #include "framework/EnterPayload.h"
 #include "framework/GameRequests.h"
 #include "framework/HandOff.h"
+#include "framework/ProxySettings.h"
 
 // What the connection needs of the application: the wait cursor, who I am
 // and where I sit, the hall's records, and where the enter reply goes.
@@ -31,10 +32,7 @@ public:
     virtual BYTE* GetTableStatus() = 0; // TABLE_STATUS_SIZE bytes
 };
 
-enum {
-    PROXY_TEXT_SIZE = 32, // the [PROXY] texts, at most 31 characters each
-    CONNECT_ERROR_PROXY = 1,
-};
+enum { CONNECT_ERROR_PROXY = 1 };
 
 class CGameConnection : public CNetSocket {
 public:
@@ -78,9 +76,7 @@ public:
     virtual void StoreTableStatus(const BYTE* data, int length);
 
     const CLatencyStats& GetLatency() const { return m_latency; }
-    int GetProxyNeed() const { return m_proxyNeed; }
-    int GetProxyPort() const { return m_proxyPort; }
-    int GetProxyType() const { return m_proxyType; }
+    const ProxySettings& GetProxySettings() const { return m_proxySettings; }
     int GetServerPort() const { return m_serverPort; }
     LPCSTR GetServerAddress() const { return m_serverAddress; }
 
@@ -94,12 +90,7 @@ private:
     int m_serverPort = 0;
     char m_connectName[32] = {};
     char m_serverAddress[32] = {};
-    int m_proxyNeed = 0;
-    int m_proxyPort = 0;
-    int m_proxyType = 0;
-    char m_proxyHost[PROXY_TEXT_SIZE] = {};
-    char m_proxyUser[PROXY_TEXT_SIZE] = {};
-    char m_proxyPassword[PROXY_TEXT_SIZE] = {}; // never logged nor shown
+    ProxySettings m_proxySettings = {};
     DWORD m_eventThread = 0;
     CSyncProxySocket m_proxy;
     CLatencyStats m_latency;

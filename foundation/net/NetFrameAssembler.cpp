@@ -146,9 +146,11 @@ BOOL CNetFrameAssembler::AssembleReply(const BYTE* frame, const NetFrameHeader& 
         CSectionHolder hold(&peer->replyLock);
         if (h.messageSerial != peer->expectedReply) {
             // Nobody waits for it: a reply to a send-only request, a second
-            // reply, or one that came after its request gave up.
-            LogPrintf("reply dropped: serial %lu, awaited %lu", static_cast<unsigned long>(h.messageSerial),
-                static_cast<unsigned long>(peer->expectedReply));
+            // reply, or one that came after its request gave up. One line per
+            // reply, at its first chunk.
+            if (h.chunkIndex == 1)
+                LogPrintf("reply dropped: serial %lu, awaited %lu", static_cast<unsigned long>(h.messageSerial),
+                    static_cast<unsigned long>(peer->expectedReply));
             return TRUE;
         }
         if (h.chunkIndex <= peer->lastReplyIndex)

@@ -383,9 +383,9 @@ TEST_CASE("the proxy settings: defaults without the file, the road through real 
     {
         Game g(false);
         g.net.LoadProxySettings(IniPath("rilo-no-such-hall.ini").c_str());
-        CHECK(g.net.GetProxyNeed() == 0);
-        CHECK(g.net.GetProxyPort() == 1080);
-        CHECK(g.net.GetProxyType() == 3);
+        CHECK(g.net.GetProxySettings().need == 0);
+        CHECK(g.net.GetProxySettings().port == 1080);
+        CHECK(g.net.GetProxySettings().type == 3);
         CHECK(std::string(g.net.GetProxyHost()).empty());
         int kind = 0;
         CHECK(g.net.Connect("", "127.0.0.1", g.server.Port(), &kind));
@@ -480,4 +480,28 @@ TEST_CASE("connect, version check and close, directly and through the proxy, lea
     }
     DeleteFileA(ini.c_str());
     CHECK(TakeAllPosted(0).empty());
+}
+
+TEST_CASE("a connection through the proxy that is destroyed without Close ends its thread and closes its handle")
+{
+    CProxyPeer proxies;
+    REQUIRE(proxies.Start());
+    Game g(false);
+    const int port = proxies.StartProxy("dante", g.server.Port());
+    REQUIRE(port > 0);
+    const std::string ini = IniPath("rilo-proxy-unclosed.ini");
+    WriteProxyIni(ini, 1, port, 3, "", "");
+    const int threads = ThreadCount();
+    auto* net = new CGameConnection(&g.host);
+    net->LoadProxySettings(ini.c_str());
+    DeleteFileA(ini.c_str());
+    net->SetCipherKey();
+    int kind = 0;
+    REQUIRE(net->Connect("", "127.0.0.1", g.server.Port(), &kind));
+    const SOCKET handle = net->GetSocket();
+    CHECK(ThreadCount() > threads);
+    delete net; // as at the end of the process: nobody closed it
+    CHECK(closesocket(handle) == SOCKET_ERROR);
+    CHECK(WSAGetLastError() == WSAENOTSOCK);
+    CHECK(ThreadCount() == threads);
 }

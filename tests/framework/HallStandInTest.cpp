@@ -3,7 +3,9 @@
 // payloads it sends, its answer to a query, and reading and pressing the
 // client's windows as a user would.
 #include "foundation/Helpers.h"
+#include "controls/HostWhitelist.h"
 #include "framework/HallFiles.h"
+#include "framework/SharedValues.h"
 #include "tests/support/HallStandIn.h"
 
 #include <doctest.h>
@@ -65,6 +67,22 @@ TEST_CASE("the hall stand-in starts a client as the hall does, logs it, talks to
     CHECK(std::string(password).empty());
     CHECK(GetPrivateProfileIntA("PROXY", "Port", 0, "C:\\rilo-hall\\RuvuZovi.ini") == 1081);
     REQUIRE(hall.Ok("file Share\\Image\\portrait\\7_0.bmp 424d00"));
+    REQUIRE(hall.Ok("whitelist 127.0.0.1 Adverts.Example.test"));
+    {
+        // The product's own reader, with the key from the shared values.
+        FILE* f = std::fopen("C:\\rilo-hall\\Share\\advert\\domain.dat", "rb");
+        REQUIRE(f);
+        CStringList hosts;
+        ReadWhitelist(
+            GetSharedValues().whitelistKey,
+            [](void* source, BYTE* buffer, size_t size) { return std::fread(buffer, 1, size, static_cast<FILE*>(source)); },
+            f, hosts);
+        std::fclose(f);
+        REQUIRE(hosts.GetCount() == 2);
+        POSITION at = hosts.GetHeadPosition();
+        CHECK(hosts.GetNext(at) == "127.0.0.1");
+        CHECK(hosts.GetNext(at) == "adverts.example.test");
+    }
     CHECK(GetFileAttributesA("C:\\rilo-hall\\Share\\Image\\portrait\\7_0.bmp") != INVALID_FILE_ATTRIBUTES);
 
     // Started with only the quoted record; it registers its window (table 5)

@@ -7,6 +7,7 @@
 // chooses. Checked: the receive buffer never holds more than one frame's
 // worth, a lost stream stays lost and silent, assembled data stays within
 // the size cap.
+#include "foundation/Log.h"
 #include "foundation/net/NetFrameAssembler.h"
 #include "foundation/net/NetWire.h"
 
@@ -100,6 +101,14 @@ std::vector<BYTE> BuildFrames(const uint8_t* data, size_t size, std::vector<std:
     }
     return wire;
 }
+}
+
+// Dropped replies and bad chunks each write a log line; millions of runs
+// would fill the disk beside the fuzzer.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    LogClose();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,9 +1,12 @@
 #include "foundation/net/NetFrameAssembler.h"
+#include "foundation/Helpers.h"
+#include "foundation/Log.h"
 #include "tests/net/NetTestSupport.h"
 
 #include <doctest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -127,6 +130,33 @@ TEST_CASE("a request that stops waiting is forgotten unless a newer one is expec
     // Its late rest is dropped, and so is the whole reply coming again.
     f.Feed(Wire({{R, 6, 2, 1, "rest"}, {R, 6, 1, 1, "again"}}));
     CHECK(f.sink.events == "");
+}
+
+TEST_CASE("a dropped reply leaves one log line, however many chunks it has")
+{
+    static LogTime now;
+    now = {2026, 12, 19, 6, 30, 0};
+    LogSetClock([](LogTime* t) { *t = now; });
+    LogInit("replydrop", LOG_FLAG_FILE | LOG_FLAG_CRLF);
+    char folder[MAX_PATH];
+    REQUIRE(GetModuleFolder(folder, sizeof folder));
+    const std::string path = std::string(folder) + "replydrop20261219.log";
+    std::remove(path.c_str());
+    Fixture f;
+    f.assembler.ResetReply(4, &f.peer);
+    f.Feed(Wire({{R, 9, 1, 0, "a"}, {R, 9, 2, 0, "b"}, {R, 9, 3, 1, "c"}, {R, 4, 1, 1, "mine"}}));
+    LogClose();
+    LogSetClock(nullptr);
+    CHECK(f.sink.events == "R4:mine");
+    std::string text;
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        char piece[4096];
+        for (size_t n; (n = std::fread(piece, 1, sizeof piece, in)) > 0;)
+            text.append(piece, n);
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+    CHECK(text == "2026/12/19  06:30:00  reply dropped: serial 9, awaited 4\r\n");
 }
 
 TEST_CASE("the source record in front of a message names socket, serial, reply flag and connection")

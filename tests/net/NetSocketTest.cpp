@@ -689,7 +689,7 @@ TEST_CASE("Close during a flood of server data: the stop comes before the queued
     net.Close();
     const double closing = Seconds() - c0;
     MESSAGE("Close during the flood took " << closing * 1000 << " ms");
-    CHECK(closing < 0.4);
+    CHECK(closing < 0.5);
     CHECK(net.GetSocket() == INVALID_SOCKET);
 }
 

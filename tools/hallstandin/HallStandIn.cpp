@@ -14,6 +14,8 @@
 //                           Share\Image\portrait\, Share\Image\face\ and Share\advert\ -> ok FOLDER
 //   proxy NEED PORT SOCK HOST USER PWD   [PROXY] of <hall>RuvuZovi.ini ("-" for an empty text)
 //   file RELATIVE HEX       writes <hall>RELATIVE
+//   whitelist HOST...       <hall>Share\advert\domain.dat: one record per host, enciphered
+//                           with the whitelist key
 //   start EXE RECORD...     CreateProcess(EXE, "\"RECORD\"") as the hall starts a game -> ok PID
 //   exited PID              -> ok running | ok EXIT-CODE
 //   send HWND|- CODE HEX [plain]  WM_COPYDATA, enciphered with the hall key unless plain; "-" is
@@ -190,6 +192,26 @@ std::string Proxy(const std::vector<std::string>& a)
     return "ok";
 }
 
+bool EncipherWith(const BYTE* key, const std::vector<BYTE>& plain, std::vector<BYTE>* out);
+
+std::string Whitelist(const std::vector<std::string>& hosts)
+{
+    if (g.hallFolder.empty())
+        return "err setup first";
+    const size_t kRecord = 64;
+    std::vector<BYTE> file;
+    for (const std::string& host : hosts) {
+        std::vector<BYTE> plain(kRecord, 0);
+        std::memcpy(plain.data(), host.data(), host.size() < kRecord ? host.size() : kRecord);
+        std::vector<BYTE> record;
+        if (!EncipherWith(GetSharedValues().whitelistKey, plain, &record))
+            return "err cipher";
+        // ECB: the record's four blocks stand alone; the padding block is not part of it.
+        file.insert(file.end(), record.begin(), record.begin() + kRecord);
+    }
+    return WriteFileBytes(g.hallFolder + "Share\\advert\\domain.dat", file) ? "ok" : "err write";
+}
+
 // --- processes ---
 
 std::string Start(const std::string& exe, const std::string& record)
@@ -230,11 +252,10 @@ void EndChildren()
 
 // --- WM_COPYDATA to a client ---
 
-bool Encipher(const std::vector<BYTE>& plain, std::vector<BYTE>* out)
+bool EncipherWith(const BYTE* key, const std::vector<BYTE>& plain, std::vector<BYTE>* out)
 {
     CAesCodec codec;
     DWORD n = 0;
-    const BYTE* key = GetSharedValues().hallKey;
     if (!codec.Run(key, SHARED_KEY_BITS, plain.data(), static_cast<DWORD>(plain.size()), nullptr, &n,
             NET_CODEC_AES | NET_CODEC_ENCODE))
         return false;
@@ -246,7 +267,7 @@ bool Encipher(const std::vector<BYTE>& plain, std::vector<BYTE>* out)
 std::string SendCopyData(HWND to, ULONG_PTR code, const std::vector<BYTE>& plain, bool enciphered)
 {
     std::vector<BYTE> payload = plain;
-    if (enciphered && !Encipher(plain, &payload))
+    if (enciphered && !EncipherWith(GetSharedValues().hallKey, plain, &payload))
         return "err cipher";
     COPYDATASTRUCT cds = {code, static_cast<DWORD>(payload.size()), payload.empty() ? nullptr : payload.data()};
     DWORD_PTR result = 0;
@@ -461,6 +482,8 @@ std::string Run(const std::string& line, bool* quit)
         MakeFolders(g.hallFolder + a[1]);
         return WriteFileBytes(g.hallFolder + a[1], Unhex(a[2])) ? "ok" : "err write";
     }
+    if (c == "whitelist")
+        return Whitelist(std::vector<std::string>(a.begin() + 1, a.end()));
     if (c == "start" && n >= 3)
         return Start(a[1], RestAfter(line, 2));
     if (c == "exited" && n == 2)
