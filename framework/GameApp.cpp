@@ -3,11 +3,15 @@
 #include "foundation/Helpers.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
+#include "framework/GameMsgBox.h"
+#include "framework/GameMsgBoxModeless.h"
+#include "framework/GameMsgBoxRules.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
 #include "framework/StartupTexts.h"
 #include "resources/ArtIds.h"
+#include "resources/resource.h"
 
 #include <cstring>
 #include <new>
@@ -370,3 +374,60 @@ void CGameApp::EndWaitCursor()
 }
 
 void CGameApp::GetMachineId(char* out) { ::GetMachineId(out); }
+
+namespace {
+template <class Box>
+void FillBox(Box& box, LPCSTR text, LPCSTR ok, LPCSTR cancel, int seconds, int style, int extraHeight,
+    int extraWidth, BOOL single, BOOL focusOK)
+{
+    box.m_strMessage = text ? text : "";
+    box.m_strOK = ok ? ok : "";
+    box.m_strCancel = cancel ? cancel : "";
+    box.m_nCountdown = seconds;
+    box.m_nStyle = style;
+    box.m_nExtraHeight = extraHeight;
+    box.m_nExtraWidth = extraWidth;
+    box.m_bSingleButton = single;
+    box.m_bFocusOK = focusOK;
+    box.m_crText = 0;
+}
+} // namespace
+
+int CGameApp::GameMessageBox(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, int* pSeconds, int nStyle,
+    int nExtraHeight, int nExtraWidth, BOOL bSingleButton, BOOL bFocusOK)
+{
+    CGameMsgBox box(IDD_GAME_MSGBOX, m_pMainWnd);
+    FillBox(box, lpszText, lpszOK, lpszCancel, pSeconds ? *pSeconds : MSGBOX_DEFAULT_COUNTDOWN, nStyle,
+        nExtraHeight, nExtraWidth, bSingleButton, bFocusOK);
+    const int result = static_cast<int>(box.DoModal());
+    if (pSeconds)
+        *pSeconds = box.m_nCountdown;
+    return result;
+}
+
+BOOL CGameApp::ShowGameMessage(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, int nSeconds, int nStyle,
+    int nExtraHeight, int nExtraWidth, BOOL bSingleButton, BOOL bFocusOK)
+{
+    return ShowGameMessageUrl(lpszText, lpszOK, lpszCancel, "", FALSE, nSeconds, nStyle, nExtraHeight, nExtraWidth,
+        bSingleButton, bFocusOK);
+}
+
+BOOL CGameApp::ShowGameMessageUrl(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, LPCSTR lpszUrl, BOOL bSignUrl,
+    int nSeconds, int nStyle, int nExtraHeight, int nExtraWidth, BOOL bSingleButton, BOOL bFocusOK)
+{
+    CGameMsgBoxModeless* box = new (std::nothrow) CGameMsgBoxModeless;
+    if (!box)
+        return FALSE;
+    FillBox(*box, lpszText, lpszOK, lpszCancel, MSGBOX_DEFAULT_COUNTDOWN, nStyle, nExtraHeight, nExtraWidth,
+        bSingleButton, bFocusOK);
+    box->SetCountdown(nSeconds);
+    box->m_strUrl = lpszUrl ? lpszUrl : "";
+    box->m_bSignUrl = bSignUrl;
+    // Until its window exists the box is ours to free; then it frees itself.
+    if (!box->Create(IDD_GAME_MSGBOX, m_pMainWnd)) {
+        delete box;
+        return FALSE;
+    }
+    box->ShowWindow(SW_SHOW);
+    return TRUE;
+}

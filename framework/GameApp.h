@@ -53,6 +53,18 @@ public:
     // Shown for the seconds; FALSE without the communication thread.
     BOOL PostWaitText(LPCSTR lpszText, UINT nSeconds);
 
+    // The game's modal box on template 143, owned by the main window: IDOK or
+    // IDCANCEL; *pSeconds (in: the countdown) gets the seconds left.
+    int GameMessageBox(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, int* pSeconds, int nStyle,
+        int nExtraHeight = 0, int nExtraWidth = 0, BOOL bSingleButton = FALSE, BOOL bFocusOK = FALSE);
+    // The game's last message, modeless (it deletes itself and then closes
+    // the main window); with a URL that its OK button opens.
+    BOOL ShowGameMessage(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, int nSeconds, int nStyle,
+        int nExtraHeight = 0, int nExtraWidth = 0, BOOL bSingleButton = FALSE, BOOL bFocusOK = FALSE);
+    BOOL ShowGameMessageUrl(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, LPCSTR lpszUrl, BOOL bSignUrl,
+        int nSeconds, int nStyle, int nExtraHeight = 0, int nExtraWidth = 0, BOOL bSingleButton = FALSE,
+        BOOL bFocusOK = FALSE);
+
     // IGameConnectionHost
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

@@ -751,3 +751,75 @@ TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the 
     g_app.SetRestartFlag(FALSE);
     hall.DestroyWindow();
 }
+
+namespace {
+// The main window: counts WM_CLOSE and stays.
+class CMainProbe : public CWnd {
+public:
+    int closes = 0;
+
+protected:
+    afx_msg LRESULT OnClose(WPARAM, LPARAM)
+    {
+        ++closes;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMainProbe, CWnd)
+    ON_MESSAGE(WM_CLOSE, OnClose)
+END_MESSAGE_MAP()
+
+BOOL CALLBACK FoundBox(HWND hwnd, LPARAM out)
+{
+    char cls[32] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(hwnd)) {
+        *reinterpret_cast<HWND*>(out) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// This thread's visible dialog, or null.
+HWND FindBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FoundBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+} // namespace
+
+TEST_CASE("The game's boxes: the modal one's countdown ends by its style, the last message closes the main window")
+{
+    CMainProbe main;
+    REQUIRE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 100, 100, 500, 300, nullptr, nullptr));
+    g_app.m_pMainWnd = &main;
+
+    struct Case {
+        int style;
+        int result;
+    };
+    for (const Case c : {Case{33, IDCANCEL}, Case{0, IDOK}}) {
+        CAPTURE(c.style);
+        int seconds = 1;
+        const DWORD start = GetTickCount();
+        CHECK(g_app.GameMessageBox("time runs out", "\xc8\xb7\xb6\xa8", "\xc8\xa1\xcf\xfb", &seconds, c.style) == c.result);
+        CHECK(GetTickCount() - start >= 900);
+        CHECK(seconds == 0);
+    }
+
+    REQUIRE(g_app.ShowGameMessage("the game is over", "\xc8\xb7\xb6\xa8", "\xc8\xa1\xcf\xfb", 30, 0));
+    HWND box = FindBox();
+    REQUIRE(box);
+    CHECK(GetWindow(box, GW_OWNER) == main.GetSafeHwnd());
+    char text[64] = "";
+    GetDlgItemTextA(box, IDC_MSGBOX_MESSAGE, text, sizeof text);
+    CHECK(std::string(text) == "the game is over");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    CHECK(PumpUntil([&] { return !IsWindow(box) && main.closes == 1; }, 3000));
+
+    g_app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
