@@ -3,6 +3,7 @@
 #include "foundation/Helpers.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
+#include "framework/GameMessages.h"
 #include "framework/GameMsgBox.h"
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/GameMsgBoxRules.h"
@@ -429,5 +430,40 @@ BOOL CGameApp::ShowGameMessageUrl(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCan
         return FALSE;
     }
     box->ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+namespace {
+const UINT kOpeningTextSeconds = 15;
+
+DWORD WINAPI OpenUrlThreadProc(LPVOID parameter)
+{
+    GameUrlJob* job = static_cast<GameUrlJob*>(parameter);
+    LaunchPreparedUrl(job->url);
+    // Without a window to take it, the job ends here.
+    if (!::IsWindow(job->hWnd) || !::PostMessageA(job->hWnd, WM_GAME_URL_OPENED, reinterpret_cast<WPARAM>(job), 0))
+        delete job;
+    return 0;
+}
+} // namespace
+
+BOOL CGameApp::OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign)
+{
+    CWaitCursor wait;
+    PostWaitText(OpeningUrlText(lpszUrl), kOpeningTextSeconds);
+    CString prepared;
+    if (!PrepareUrl(lpszUrl, bSign ? URL_OPEN_SIGN : 0, GetGameAppServices(), prepared))
+        return FALSE;
+    GameUrlJob* job = new (std::nothrow) GameUrlJob();
+    if (!job)
+        return FALSE;
+    job->hWnd = AfxSafeHwnd(m_pMainWnd);
+    CopyTextField(job->url, sizeof job->url, prepared);
+    HANDLE thread = ::CreateThread(nullptr, 0, OpenUrlThreadProc, job, 0, nullptr);
+    if (!thread) {
+        delete job;
+        return FALSE;
+    }
+    ::CloseHandle(thread);
     return TRUE;
 }

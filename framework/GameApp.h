@@ -16,8 +16,16 @@
 #include "framework/EnterPayload.h"
 #include "framework/GameConnection.h"
 #include "framework/HandOff.h"
+#include "framework/UrlOpener.h"
 
 class CSkinManager;
+
+// A URL on its way to the browser; posted back to hWnd when it was handed
+// over, and deleted by the receiver.
+struct GameUrlJob {
+    HWND hWnd;
+    char url[URL_JOB_SIZE];
+};
 class CGameCommThread;
 
 class CGameApp : public CWinApp, public IGameConnectionHost {
@@ -64,6 +72,11 @@ public:
     BOOL ShowGameMessageUrl(LPCSTR lpszText, LPCSTR lpszOK, LPCSTR lpszCancel, LPCSTR lpszUrl, BOOL bSignUrl,
         int nSeconds, int nStyle, int nExtraHeight = 0, int nExtraWidth = 0, BOOL bSingleButton = FALSE,
         BOOL bFocusOK = FALSE);
+
+    // Hands the URL to the browser on a worker thread, through the URL
+    // opener's checks (signed, with the flag, for the hall's hosts only);
+    // the main window gets WM_GAME_URL_OPENED. FALSE when it was refused.
+    BOOL OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign);
 
     // IGameConnectionHost
     void BeginWaitCursor() override;

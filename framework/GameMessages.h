@@ -9,3 +9,6 @@
 // To the wait dialog: wParam a heap copy (MAX_PATH bytes) of the new
 // skin.ini path, freed by the dialog.
 #define WM_GAME_SKIN_CHANGE 0x85B4
+// To the main window: a URL has been handed to the browser; wParam the
+// GameUrlJob (GameApp.h), which the receiver deletes.
+#define WM_GAME_URL_OPENED 0x8618

@@ -757,6 +757,7 @@ namespace {
 class CMainProbe : public CWnd {
 public:
     int closes = 0;
+    std::vector<std::string> opened; // the URLs of the jobs that came back
 
 protected:
     afx_msg LRESULT OnClose(WPARAM, LPARAM)
@@ -764,11 +765,19 @@ protected:
         ++closes;
         return 0;
     }
+    afx_msg LRESULT OnUrlOpened(WPARAM wParam, LPARAM)
+    {
+        GameUrlJob* job = reinterpret_cast<GameUrlJob*>(wParam);
+        opened.push_back(job->url);
+        delete job;
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CMainProbe, CWnd)
     ON_MESSAGE(WM_CLOSE, OnClose)
+    ON_MESSAGE(WM_GAME_URL_OPENED, OnUrlOpened)
 END_MESSAGE_MAP()
 
 BOOL CALLBACK FoundBox(HWND hwnd, LPARAM out)
@@ -820,6 +829,35 @@ TEST_CASE("The game's boxes: the modal one's countdown ends by its style, the la
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     CHECK(PumpUntil([&] { return !IsWindow(box) && main.closes == 1; }, 3000));
 
+    g_app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+TEST_CASE("A URL opens on a worker thread through the opener's checks, and its job comes back to the main window")
+{
+    CMainProbe main;
+    REQUIRE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    g_app.m_pMainWnd = &main;
+    const std::string log = ExeFolder() + "opened-urls.log";
+    DeleteFileA(log.c_str());
+    SetEnvironmentVariableA("RILO_URL_LOG", log.c_str());
+
+    CHECK_FALSE(g_app.OpenUrlAsync("file:///C:/windows/system32/winver.exe", FALSE));
+    CHECK_FALSE(g_app.OpenUrlAsync("http://127.0.0.1/\" winver", TRUE));
+    REQUIRE(g_app.OpenUrlAsync("http://127.0.0.1:9/page?x=1", FALSE));
+    CHECK(PumpUntil([&] { return main.opened.size() == 1; }, 10000));
+    REQUIRE(main.opened.size() == 1);
+    CHECK(main.opened[0] == "http://127.0.0.1:9/page?x=1");
+    std::string line;
+    PumpUntil([&] {
+        line = ReadFile(log);
+        return line.find('\n') != std::string::npos;
+    }, 10000);
+    CHECK_MESSAGE(line.find(" http://127.0.0.1:9/page?x=1") != std::string::npos, line);
+    PumpUntil([] { return false; }, 300);
+    CHECK(main.opened.size() == 1); // the refused ones started nothing
+
+    SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
     g_app.m_pMainWnd = nullptr;
     main.DestroyWindow();
 }
