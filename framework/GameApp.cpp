@@ -311,6 +311,18 @@ void CGameApp::CloseConnection()
         connection->Close();
 }
 
+void CGameApp::RegisterMainWindow(HWND hWnd)
+{
+    if (g_pCommThread)
+        ::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(hWnd), 0);
+    HWND hall = GetHallWindow();
+    if (::IsWindow(hall)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(hall, WM_HALL_SET_GAME_WINDOW, reinterpret_cast<WPARAM>(hWnd), m_handOff.tableNo,
+            SMTO_NORMAL, kHallTimeoutMs, &ignored);
+    }
+}
+
 void CGameApp::NotifyHall(HWND hWnd)
 {
     if (m_bRestart)

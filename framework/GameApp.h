@@ -48,6 +48,9 @@ public:
     // told, and the answer is FALSE.
     BOOL ConnectServer();
     void CloseConnection();
+    // The frame takes the relayed records from now on, and the hall learns
+    // of the main window. Called once, after the main window is shown.
+    void RegisterMainWindow(HWND hWnd);
     // Tells the hall how the stay ended (nothing when the program is about
     // to start itself again); window is the frame's, or 0 after a failed start.
     void NotifyHall(HWND hWnd);

@@ -12,3 +12,6 @@
 // To the main window: a URL has been handed to the browser; wParam the
 // GameUrlJob (GameApp.h), which the receiver deletes.
 #define WM_GAME_URL_OPENED 0x8618
+// To the hall's window (SendMessageTimeout): wParam the client's main
+// window, lParam the table number.
+#define WM_HALL_SET_GAME_WINDOW 0x9105

@@ -644,8 +644,14 @@ public:
         DWORD at;
     };
     std::vector<Notice> notices;
+    std::vector<std::pair<WPARAM, LPARAM>> registered; // WM_HALL_SET_GAME_WINDOW
 
 protected:
+    afx_msg LRESULT OnSetGameWindow(WPARAM wParam, LPARAM lParam)
+    {
+        registered.emplace_back(wParam, lParam);
+        return 0;
+    }
     afx_msg LRESULT OnCopyData(WPARAM, LPARAM lParam)
     {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -659,6 +665,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CHallProbe, CWnd)
     ON_MESSAGE(WM_COPYDATA, OnCopyData)
+    ON_MESSAGE(WM_HALL_SET_GAME_WINDOW, OnSetGameWindow)
 END_MESSAGE_MAP()
 
 int ClosedPort()
@@ -742,6 +749,12 @@ TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the 
     REQUIRE(hall.notices.size() == 1);
     CHECK(hall.notices[0].ints[4] == 0);
     CHECK(hall.notices[0].ints[0] == 0);
+
+    // The main window, registered with the hall with the table number.
+    g_app.RegisterMainWindow(reinterpret_cast<HWND>(0x1234));
+    REQUIRE(hall.registered.size() == 1);
+    CHECK(hall.registered[0].first == 0x1234);
+    CHECK(hall.registered[0].second == 12);
 
     // About to start itself again: the hall is told nothing.
     g_app.SetRestartFlag(TRUE);
