@@ -19,11 +19,18 @@ namespace afx {
 template <class T, class H>
 class CHandleMap final : public CTemporaryMap {
 public:
-    CHandleMap() noexcept { RegisterTemporaryMap(this); }
+    // ppSlot: the thread's pointer to this map, cleared by Release.
+    explicit CHandleMap(CHandleMap** ppSlot) noexcept : m_ppSlot(ppSlot) { RegisterTemporaryMap(this); }
     ~CHandleMap()
     {
         UnregisterTemporaryMap(this);
         DeleteTemporaries();
+    }
+    void Release() noexcept override
+    {
+        CHandleMap** slot = m_ppSlot;
+        this->~CHandleMap();
+        *slot = nullptr;
     }
     CHandleMap(const CHandleMap&) = delete;
     CHandleMap& operator=(const CHandleMap&) = delete;
@@ -82,16 +89,21 @@ public:
     size_t GetTemporaryCount() const noexcept { return m_temporary.size(); }
 
 private:
+    CHandleMap** m_ppSlot;
     std::unordered_map<H, T*> m_permanent;
     std::unordered_map<H, T*> m_temporary;
 };
 
-// This thread's map for wrapper type T.
+// This thread's map for wrapper type T. It lives in storage of the thread
+// that has no destructor (see ReleaseThreadState).
 template <class T, class H>
 CHandleMap<T, H>& ThreadHandleMap() noexcept
 {
-    static thread_local CHandleMap<T, H> map;
-    return map;
+    alignas(CHandleMap<T, H>) static thread_local unsigned char storage[sizeof(CHandleMap<T, H>)];
+    static thread_local CHandleMap<T, H>* map = nullptr;
+    if (!map)
+        map = new (storage) CHandleMap<T, H>(&map);
+    return *map;
 }
 
 } // namespace afx

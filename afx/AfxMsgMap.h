@@ -147,6 +147,13 @@ AFX_ENTRY_KIND(Sig_l_w_l, LRESULT(WPARAM, LPARAM), "LRESULT f(WPARAM, LPARAM)")
     return TRUE;
 }
 
+AFX_ENTRY_KIND(Sig_v_w_l, void(WPARAM, LPARAM), "void f(WPARAM, LPARAM)")
+{
+    AFX_HANDLER(wParam, lParam);
+    *result = 0;
+    return TRUE;
+}
+
 AFX_ENTRY_KIND(Sig_i_create, int(LPCREATESTRUCT), "int OnCreate(LPCREATESTRUCT)")
 {
     *result = AFX_HANDLER(reinterpret_cast<LPCREATESTRUCT>(lParam));
@@ -266,6 +273,8 @@ AFX_ENTRY_KIND(Sig_b_notify, BOOL(NMHDR*, LRESULT*), "BOOL f(NMHDR* pNMHDR, LRES
 #define AFX_ON(message, kind, handler) {message, 0, 0, 0, &afx::kind<ThisClass, &ThisClass::handler>::Call},
 
 #define ON_MESSAGE(message, memberFxn) AFX_ON(message, Sig_l_w_l, memberFxn)
+// A message posted to a CWinThread's thread (PostThreadMessage), in its map.
+#define ON_THREAD_MESSAGE(message, memberFxn) AFX_ON(message, Sig_v_w_l, memberFxn)
 
 #define ON_WM_CREATE() AFX_ON(WM_CREATE, Sig_i_create, OnCreate)
 #define ON_WM_DESTROY() AFX_ON(WM_DESTROY, Sig_v_v, OnDestroy)

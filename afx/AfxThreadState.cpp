@@ -1,13 +1,31 @@
 #include "afx/AfxThreadState.h"
 
 #include <algorithm>
+#include <new>
 
 namespace afx {
 
+namespace {
+alignas(CThreadState) thread_local unsigned char t_storage[sizeof(CThreadState)];
+thread_local CThreadState* t_state = nullptr;
+} // namespace
+
 CThreadState& ThreadState() noexcept
 {
-    static thread_local CThreadState state;
-    return state;
+    if (!t_state)
+        t_state = new (t_storage) CThreadState;
+    return *t_state;
+}
+
+void ReleaseThreadState() noexcept
+{
+    if (!t_state)
+        return;
+    // Each map takes itself off the list as it goes.
+    while (!t_state->temporaryMaps.empty())
+        t_state->temporaryMaps.back()->Release();
+    t_state->~CThreadState();
+    t_state = nullptr;
 }
 
 void RegisterTemporaryMap(CTemporaryMap* map) noexcept

@@ -25,6 +25,8 @@ struct CModalState {
 class CTemporaryMap {
 public:
     virtual void DeleteTemporaries() noexcept = 0;
+    // Destroys the map (its temporaries with it): the thread ends.
+    virtual void Release() noexcept = 0;
 
 protected:
     ~CTemporaryMap() = default;
@@ -38,10 +40,20 @@ struct CThreadState {
     MSG lastSentMsg = {};       // the message being dispatched on this thread
     int nDispatchDepth = 0;     // window procedures of the layer on the stack
     CModalState* pModal = nullptr; // the innermost modal loop
+    BOOL bEndThread = FALSE;    // AfxEndThread came: every loop of the thread ends
+    UINT nEndCode = 0;
+    BOOL bKeepObject = FALSE;   // AfxEndThread(code, FALSE)
     std::vector<CTemporaryMap*> temporaryMaps;
 };
 
 CThreadState& ThreadState() noexcept;
+// Destroys the calling thread's state and handle maps; a later use makes them
+// anew. The threads of AfxBeginThread call it as they end. The state is kept
+// in thread storage without destructors, because with this toolchain
+// (emulated TLS) a thread's storage may be freed before the destructors of its
+// thread_local objects run: such a destructor corrupts the heap. Threads that
+// never call it keep their state until the process ends.
+void ReleaseThreadState() noexcept;
 void RegisterTemporaryMap(CTemporaryMap* map) noexcept;
 void UnregisterTemporaryMap(CTemporaryMap* map) noexcept;
 

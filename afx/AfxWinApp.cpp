@@ -12,6 +12,8 @@ HINSTANCE g_resources = nullptr;
 
 CWinApp::CWinApp(LPCSTR lpszAppName) : m_hInstance(::GetModuleHandleA(nullptr)), m_pszAppName(lpszAppName)
 {
+    m_nThreadID = ::GetCurrentThreadId();
+    m_bAutoDelete = FALSE;
     if (!g_app)
         g_app = this;
     afx::CThreadState& state = afx::ThreadState();
@@ -41,6 +43,12 @@ HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : ::GetModu
 HINSTANCE AfxGetResourceHandle() { return g_resources ? g_resources : AfxGetInstanceHandle(); }
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) { g_resources = hInstResource; }
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType)
+{
+    CWinApp* app = AfxGetApp();
+    return ::MessageBoxA(AfxSafeHwnd(AfxGetMainWnd()), lpszText, app ? app->m_pszAppName : nullptr, nType);
+}
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
 {

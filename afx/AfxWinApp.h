@@ -25,6 +25,10 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
 
+// MessageBox owned by the main window (when it has one), with the
+// application's name as caption; the button pressed (IDOK, IDYES, ...).
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);
+
 // InitInstance, then Run; a failed InitInstance destroys the main window (if
 // any) and returns ExitInstance's result. -1 without an application object.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -233,6 +233,12 @@ void CWnd::DetachDestroyed() noexcept
 {
     const BOOL creating = m_bCreating;
     LeaveModalState();
+    // The thread's main window gone: its pump ends (close, destroy, quit).
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == this) {
+        thread->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
     Detach();
     if (!creating)
         PostNcDestroy();
@@ -591,4 +597,44 @@ BOOL AfxRegisterClass(const WNDCLASSA* lpWndClass)
     if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &existing))
         return TRUE;
     return ::RegisterClassA(lpWndClass) != 0;
+}
+
+namespace {
+// The names AfxRegisterWndClass gave out; they live as long as the process.
+struct CClassName {
+    char text[80];
+    CClassName* next;
+};
+CClassName* g_classNames = nullptr;
+SRWLOCK g_classNamesLock = SRWLOCK_INIT;
+} // namespace
+
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    HINSTANCE hInst = AfxGetInstanceHandle();
+    char name[80];
+    wsprintfA(name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInst), nClassStyle, static_cast<void*>(hCursor),
+        static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    ::AcquireSRWLockExclusive(&g_classNamesLock);
+    CClassName* found = g_classNames;
+    while (found && lstrcmpA(found->text, name) != 0)
+        found = found->next;
+    if (!found) {
+        WNDCLASSA wc = {};
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = ::DefWindowProcA; // the creation hook subclasses each window
+        wc.hInstance = hInst;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.hIcon = hIcon;
+        wc.lpszClassName = name;
+        found = AfxRegisterClass(&wc) ? new (std::nothrow) CClassName : nullptr;
+        if (found) {
+            lstrcpyA(found->text, name);
+            found->next = g_classNames;
+            g_classNames = found;
+        }
+    }
+    ::ReleaseSRWLockExclusive(&g_classNamesLock);
+    return found ? found->text : nullptr;
 }

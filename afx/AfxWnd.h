@@ -210,6 +210,10 @@ inline HWND AfxSafeHwnd(const CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : nullptr
 
 // Registers a window class unless the instance has it already.
 BOOL AfxRegisterClass(const WNDCLASSA* lpWndClass);
+// A window class of the layer with these attributes, registered on first use:
+// the same arguments give the same name, which stays valid for the process.
+// Null when the class cannot be registered.
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 namespace afx {
 // Attaches the next window this thread creates to pWnd (CreateEx and the

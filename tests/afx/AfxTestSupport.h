@@ -36,6 +36,11 @@ int CountGdiObjects();
 int LeakedGdiObjects(int cycles, const std::function<void()>& cycle);
 // This thread's top-level windows (owned pop-ups such as tooltips included).
 int CountThreadWindows();
+// The process's threads, from a Toolhelp snapshot; -1 when none can be taken.
+int CountProcessThreads();
+// The highest value among a batch of fresh handles: handle slots are reused
+// lowest first, so a handle leaked below the batch pushes it up.
+UINT_PTR HandleHighWater();
 
 // What reached a window: one line per message, "<who> <what>", compared as a
 // sequence by the tests.

@@ -16,6 +16,8 @@ protected:
     afx_msg HBRUSH CtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 #elif RILO_CASE == 6
     afx_msg BOOL OnClicked();
+#elif RILO_CASE == 8
+    afx_msg LRESULT OnJob(WPARAM wParam, LPARAM lParam);
 #endif
     DECLARE_MESSAGE_MAP()
 };
@@ -37,6 +39,8 @@ BEGIN_MESSAGE_MAP(CCheckWnd, CWnd)
     ON_WM_CTLCOLOR_REFLECT()
 #elif RILO_CASE == 6
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+#elif RILO_CASE == 8
+    ON_THREAD_MESSAGE(WM_APP, OnJob)
 #else
     ON_WM_CTLCOLOR() // CWnd's own handler fits
 #endif
