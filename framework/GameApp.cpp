@@ -1,6 +1,10 @@
 #include "framework/GameApp.h"
 
+#include "afx/AfxStartup.h"
+#include "controls/RichEditLibrary.h"
 #include "foundation/Helpers.h"
+#include "foundation/Log.h"
+#include "foundation/net/NetSocket.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameMessages.h"
@@ -10,6 +14,7 @@
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
+#include "framework/SkinManager.h"
 #include "framework/StartupTexts.h"
 #include "resources/ArtIds.h"
 #include "resources/resource.h"
@@ -273,9 +278,68 @@ namespace {
 CGameCommThread* g_pCommThread = nullptr;
 const DWORD kFailurePauseMs = 3000;
 const UINT kHallTimeoutMs = 5000;
+const DWORD kCommStopMs = 1000;
+const DWORD kLogFlags = 0xA001D;
 } // namespace
 
 CGameCommThread* GetCommThread() { return g_pCommThread; }
+
+BOOL CGameApp::InitInstance()
+{
+    LogInit("Game", kLogFlags);
+    if (CSkinManager* skins = GetSkinManager())
+        skins->LoadSkin();
+    if (!ParseHandOff())
+        return FALSE;
+    AfxEnableControlContainer();
+    RegisterSocketWindowClass();
+    if (!AfxSocketInit()) {
+        AfxMessageBox(TEXT_SOCKETS_FAILED, MB_ICONHAND);
+        return FALSE;
+    }
+    InitRichEdit20();
+    if (!StartCommThread())
+        return FALSE;
+    return ConnectServer();
+}
+
+int CGameApp::ExitInstance()
+{
+    if (CSkinManager* skins = GetSkinManager())
+        skins->UnloadSkin();
+    LogClose();
+    UnregisterSocketWindowClass();
+    StopCommThread();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CGameApp::StartCommThread()
+{
+    if (g_pCommThread)
+        return TRUE; // the one thread runs already
+    // It returns once the thread's queue exists: the first wait text that
+    // follows is not lost.
+    CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CGameCommThread), THREAD_PRIORITY_NORMAL, 0, 0);
+    if (!thread) {
+        AfxMessageBox(TEXT_COMM_THREAD_FAILED, MB_ICONHAND);
+        return FALSE;
+    }
+    g_pCommThread = static_cast<CGameCommThread*>(thread);
+    return TRUE;
+}
+
+void CGameApp::StopCommThread()
+{
+    CGameCommThread* thread = g_pCommThread;
+    g_pCommThread = nullptr;
+    if (!thread)
+        return;
+    ::PostThreadMessageA(thread->m_nThreadID, WM_COMM_QUIT, 0, 0);
+    if (::WaitForSingleObject(thread->m_hThread, kCommStopMs) == WAIT_OBJECT_0)
+        delete thread;
+    else
+        LogPrintf("The communication thread did not end in time; it ends with the process");
+}
 
 BOOL CGameApp::ConnectServer()
 {
@@ -287,7 +351,7 @@ BOOL CGameApp::ConnectServer()
     } else {
         connection->LoadProxySettings(GetHallIniPath());
         connection->SetCipherKey();
-        connection->SetEventThread(g_pCommThread ? g_pCommThread->GetThreadId() : 0);
+        connection->SetEventThread(g_pCommThread ? g_pCommThread->m_nThreadID : 0);
         int errorKind = 0;
         // What an earlier check asked for is not this one's answer.
         m_nNeededMajor = 0;
@@ -314,7 +378,7 @@ void CGameApp::CloseConnection()
 void CGameApp::RegisterMainWindow(HWND hWnd)
 {
     if (g_pCommThread)
-        ::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(hWnd), 0);
+        ::PostThreadMessageA(g_pCommThread->m_nThreadID, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(hWnd), 0);
     HWND hall = GetHallWindow();
     if (::IsWindow(hall)) {
         DWORD_PTR ignored = 0;
@@ -350,7 +414,7 @@ void CGameApp::ShowWaitText(LPCSTR lpszText, BOOL bShow)
     if (bShow)
         PostWaitText(lpszText, 0);
     else
-        ::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_WAIT_TEXT, 0, 0);
+        ::PostThreadMessageA(g_pCommThread->m_nThreadID, WM_COMM_WAIT_TEXT, 0, 0);
 }
 
 BOOL CGameApp::PostWaitText(LPCSTR lpszText, UINT nSeconds)
@@ -363,7 +427,7 @@ BOOL CGameApp::PostWaitText(LPCSTR lpszText, UINT nSeconds)
         return FALSE;
     std::memcpy(copy, lpszText ? lpszText : "", length + 1);
     // The thread frees the copy; a post that fails leaves it here.
-    if (!::PostThreadMessageA(g_pCommThread->GetThreadId(), WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), nSeconds)) {
+    if (!::PostThreadMessageA(g_pCommThread->m_nThreadID, WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), nSeconds)) {
         delete[] copy;
         return FALSE;
     }

@@ -43,6 +43,20 @@ public:
     BYTE* GetTableStatus() override { return nullptr; }
     virtual void PlayGameSound(int nSoundId, int nFlag) {}
 
+    // The framework's part of start-up, in this order: log, skin, hand-off,
+    // control container, socket window class, sockets, Rich Edit, the
+    // communication thread, the connect. The first failure answers FALSE
+    // (ExitInstance still runs).
+    BOOL InitInstance() override;
+    // Unloads the skin, closes the log, ends the socket window class and the
+    // communication thread.
+    int ExitInstance() override;
+    BOOL StartCommThread();
+    // Asks the thread to quit and waits up to 1 s for it. A thread that does
+    // not end in time is left to end with the process; nothing is terminated,
+    // and its object is not deleted under it. A second call does nothing.
+    void StopCommThread();
+
     // Connects to the server and checks the version, blocking, with the wait
     // text shown. On failure the reason stays shown for 3 s, the hall is
     // told, and the answer is FALSE.

@@ -15,10 +15,16 @@ BOOL PostToTarget(void* context, NetSourceInfo* info, NetMessage* message)
 }
 } // namespace
 
+BEGIN_MESSAGE_MAP(CGameCommThread, CWinThread)
+    ON_THREAD_MESSAGE(WM_COMM_SET_TARGET, OnSetTarget)
+    ON_THREAD_MESSAGE(WM_COMM_QUIT, OnQuit)
+    ON_THREAD_MESSAGE(WM_COMM_WAIT_TEXT, OnWaitText)
+    ON_THREAD_MESSAGE(WM_NET_MESSAGE, OnSocketEvent)
+END_MESSAGE_MAP()
+
 BOOL CGameCommThread::InitInstance()
 {
-    m_dwThreadId = ::GetCurrentThreadId();
-    if (!m_wndHidden.CreateEx(0, nullptr, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+    if (!m_wndHidden.CreateEx(0, AfxRegisterWndClass(0), "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
             nullptr))
         return FALSE;
     m_pMainWnd = &m_wndHidden;
@@ -27,40 +33,16 @@ BOOL CGameCommThread::InitInstance()
     return TRUE;
 }
 
-BOOL CGameCommThread::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->hwnd)
-        return CWinThread::PreTranslateMessage(pMsg);
-    switch (pMsg->message) {
-    case WM_COMM_SET_TARGET:
-        OnSetTarget(pMsg->wParam, pMsg->lParam);
-        return TRUE;
-    case WM_COMM_QUIT:
-        OnQuit(pMsg->wParam, pMsg->lParam);
-        return TRUE;
-    case WM_COMM_WAIT_TEXT:
-        OnWaitText(pMsg->wParam, pMsg->lParam);
-        return TRUE;
-    case WM_NET_MESSAGE:
-        OnSocketEvent(pMsg->wParam, pMsg->lParam);
-        return TRUE;
-    default:
-        return CWinThread::PreTranslateMessage(pMsg);
-    }
-}
-
 void CGameCommThread::OnSetTarget(WPARAM wParam, LPARAM) { m_hTarget = reinterpret_cast<HWND>(wParam); }
 
 void CGameCommThread::OnQuit(WPARAM, LPARAM)
 {
-    // The loop ends on WM_QUIT and ExitInstance runs, so the thread ends
-    // with its stack unwound.
     if (m_dlgWait.GetSafeHwnd())
         m_dlgWait.DestroyWindow();
+    m_pMainWnd = nullptr;
     if (m_wndHidden.GetSafeHwnd())
         m_wndHidden.DestroyWindow();
-    m_pMainWnd = nullptr;
-    ::PostQuitMessage(0);
+    AfxEndThread(0);
 }
 
 void CGameCommThread::OnWaitText(WPARAM wParam, LPARAM lParam)

@@ -18,24 +18,23 @@ enum : UINT {
 class CGameCommThread : public CWinThread {
     DECLARE_DYNCREATE(CGameCommThread)
 public:
-    CGameCommThread() = default;
+    // Its holder deletes the object once the thread has ended, so the
+    // thread's handle stays open for the holder to wait on.
+    CGameCommThread() { m_bAutoDelete = FALSE; }
 
     BOOL InitInstance() override;
-    // The thread messages, before any window sees the queue.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // The thread that runs it, known once InitInstance ran there.
-    DWORD GetThreadId() const { return m_dwThreadId; }
     HWND GetTarget() const { return m_hTarget; }
-    CCommDlg& GetWaitDialog() { return m_dlgWait; }
+    // Its windows are the thread's: other threads only read them.
+    HWND GetWaitDialog() const { return m_dlgWait.GetSafeHwnd(); }
 
 protected:
-    void OnSetTarget(WPARAM wParam, LPARAM lParam);
-    void OnQuit(WPARAM wParam, LPARAM lParam);
-    void OnWaitText(WPARAM wParam, LPARAM lParam);
-    void OnSocketEvent(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSetTarget(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnQuit(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnWaitText(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSocketEvent(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
-    DWORD m_dwThreadId = 0;
     CWnd m_wndHidden;
     HWND m_hTarget = nullptr;
     CCommDlg m_dlgWait;

@@ -23,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <tlhelp32.h>
+#include <vector>
+
 namespace {
 // The game's application object as the framework sees it: a connection of
 // its own, with the application as the connection's host.
@@ -540,25 +543,6 @@ BEGIN_MESSAGE_MAP(CFrameProbe, CWnd)
     ON_MESSAGE(WM_NET_MESSAGE, OnNet)
 END_MESSAGE_MAP()
 
-// Runs the thread object's pump on this thread until the queue is empty and
-// done() holds; false on WM_QUIT or after the time.
-bool PumpThread(CWinThread& thread, const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!thread.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 void PostRecord(DWORD thread, DWORD serial)
 {
     NetSourceInfo* info = new NetSourceInfo();
@@ -578,60 +562,100 @@ void PostText(DWORD thread, const char* text, UINT seconds)
     }
     REQUIRE(PostThreadMessageA(thread, WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds));
 }
+
+// Threads and handles of the process, for the probes.
+int ThreadCount()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+DWORD HandleCount()
+{
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return count;
+}
+
+// A started communication thread, as the application holds it.
+struct CCommThreadFixture {
+    CGameCommThread* comm = nullptr;
+    CCommThreadFixture()
+    {
+        CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CGameCommThread));
+        REQUIRE(thread);
+        CHECK_FALSE(thread->m_bAutoDelete);
+        comm = static_cast<CGameCommThread*>(thread);
+        REQUIRE(PumpUntil([&] { return comm->GetWaitDialog() != nullptr; }, 5000));
+    }
+    ~CCommThreadFixture()
+    {
+        if (comm->PostThreadMessage(WM_COMM_QUIT, 0, 0))
+            WaitForSingleObject(comm->m_hThread, 5000);
+        delete comm;
+    }
+};
+
+std::string DialogText(HWND dialog)
+{
+    char text[128] = "";
+    GetDlgItemTextA(dialog, IDC_COMM_TEXT, text, sizeof text);
+    return text;
+}
 } // namespace
 
-// The thread's messages, handled by its object's pump on this thread.
 TEST_CASE("The communication thread relays records only to a registered frame, shows and hides texts, and quits")
 {
     DeleteFileA(static_cast<LPCSTR>(g_app.GetIniPath()));
-    CGameCommThread comm;
-    REQUIRE(comm.InitInstance());
-    const DWORD me = GetCurrentThreadId();
-    CHECK(comm.GetThreadId() == me);
-    CCommDlg& dlg = comm.GetWaitDialog();
-    REQUIRE(dlg.GetSafeHwnd());
-    CHECK_FALSE(Visible(dlg));
-    CHECK(GetWindow(dlg.GetSafeHwnd(), GW_OWNER) == comm.m_pMainWnd->GetSafeHwnd());
-    CHECK_FALSE(IsWindowVisible(comm.m_pMainWnd->GetSafeHwnd()));
+    CCommThreadFixture fixture;
+    CGameCommThread* comm = fixture.comm;
+    const DWORD id = comm->m_nThreadID;
+    const HWND dlg = comm->GetWaitDialog();
+    CHECK_FALSE(IsWindowVisible(dlg));
+    const HWND hidden = GetWindow(dlg, GW_OWNER);
+    REQUIRE(hidden);
+    CHECK_FALSE(IsWindowVisible(hidden));
+    CHECK(GetWindowThreadProcessId(dlg, nullptr) == id);
 
     CFrameProbe frame;
     REQUIRE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    PostRecord(me, 1); // before the frame registered: freed by the thread
-    PumpThread(comm, [] { return true; }, 1000);
+    PostRecord(id, 1); // before the frame registered: freed by the thread
+    PumpUntil([] { return false; }, 500);
     CHECK(frame.records.empty());
 
-    REQUIRE(PostThreadMessageA(me, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(frame.GetSafeHwnd()), 0));
-    PostRecord(me, 2);
-    PostRecord(me, 3);
-    CHECK(PumpThread(comm, [&] { return frame.records.size() == 2; }, 2000));
+    REQUIRE(PostThreadMessageA(id, WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(frame.GetSafeHwnd()), 0));
+    PostRecord(id, 2);
+    PostRecord(id, 3);
+    CHECK(PumpUntil([&] { return frame.records.size() == 2; }, 3000));
     REQUIRE(frame.records.size() == 2);
     CHECK(frame.records[0].first->serial == 2); // in order
     CHECK(frame.records[1].first->serial == 3);
-    CHECK(comm.GetTarget() == frame.GetSafeHwnd());
 
-    const HWND gone = frame.GetSafeHwnd();
     frame.DestroyWindow();
-    PostRecord(me, 4); // the frame is gone: freed again
-    PumpThread(comm, [] { return true; }, 500);
-    CHECK(comm.GetTarget() == gone);
+    PostRecord(id, 4); // the frame is gone: freed again
+    PumpUntil([] { return false; }, 300);
     CHECK(frame.records.size() == 2);
 
-    PostText(me, "wait", 0);
-    CHECK(PumpThread(comm, [&] { return Visible(dlg); }, 2000));
-    CHECK(Text(dlg) == "wait");
-    PostText(me, nullptr, 0); // hides at once
-    CHECK(PumpThread(comm, [&] { return !Visible(dlg); }, 500));
-    PostText(me, "short", 1);
-    CHECK(PumpThread(comm, [&] { return Visible(dlg); }, 2000));
-    CHECK(PumpThread(comm, [&] { return !Visible(dlg); }, 3000));
+    PostText(id, "wait", 0);
+    CHECK(PumpUntil([&] { return IsWindowVisible(dlg) != FALSE; }, 2000));
+    CHECK(DialogText(dlg) == "wait");
+    PostText(id, nullptr, 0); // hides at once
+    CHECK(PumpUntil([&] { return !IsWindowVisible(dlg); }, 500));
+    PostText(id, "short", 1);
+    CHECK(PumpUntil([&] { return IsWindowVisible(dlg) != FALSE; }, 2000));
+    CHECK(PumpUntil([&] { return !IsWindowVisible(dlg); }, 3000));
 
-    const HWND hidden = comm.m_pMainWnd->GetSafeHwnd();
-    const HWND dialog = dlg.GetSafeHwnd();
-    REQUIRE(PostThreadMessageA(me, WM_COMM_QUIT, 0, 0));
-    CHECK_FALSE(PumpThread(comm, [] { return false; }, 2000)); // the loop's WM_QUIT
+    // Quit: its windows go and the thread ends; the object is the holder's.
+    REQUIRE(comm->PostThreadMessage(WM_COMM_QUIT, 0, 0));
+    CHECK(WaitForSingleObject(comm->m_hThread, 3000) == WAIT_OBJECT_0);
+    CHECK_FALSE(IsWindow(dlg));
     CHECK_FALSE(IsWindow(hidden));
-    CHECK_FALSE(IsWindow(dialog));
-    CHECK(comm.m_pMainWnd == nullptr);
 }
 
 namespace {
@@ -873,4 +897,56 @@ TEST_CASE("A URL opens on a worker thread through the opener's checks, and its j
     SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
     g_app.m_pMainWnd = nullptr;
     main.DestroyWindow();
+}
+
+TEST_CASE("Fifty starts and stops of the communication thread leave threads and handles as they were")
+{
+    DeleteFileA(static_cast<LPCSTR>(g_app.GetIniPath()));
+    // A first round makes what lives for the process (window classes, the
+    // dialog's font).
+    REQUIRE(g_app.StartCommThread());
+    g_app.StopCommThread();
+    const int threads = ThreadCount();
+    const DWORD handles = HandleCount();
+    for (int i = 0; i < 50; ++i) {
+        REQUIRE(g_app.StartCommThread());
+        REQUIRE(GetCommThread());
+        if (i % 10 == 0) {
+            // With its wait dialog shown and a record freed on the way.
+            g_app.ShowWaitText("cycling", TRUE);
+            PostRecord(GetCommThread()->m_nThreadID, 9);
+            const HWND dlg = [] {
+                HWND found = nullptr;
+                PumpUntil([&] { return (found = GetCommThread()->GetWaitDialog()) != nullptr; }, 3000);
+                return found;
+            }();
+            CHECK(PumpUntil([&] { return IsWindowVisible(dlg) != FALSE; }, 3000));
+        }
+        g_app.StopCommThread();
+        CHECK(GetCommThread() == nullptr);
+        g_app.StopCommThread(); // a second stop does nothing
+    }
+    PumpUntil([] { return false; }, 200);
+    CHECK(ThreadCount() == threads);
+    CHECK(HandleCount() == handles);
+    MESSAGE("threads ", threads, ", handles ", handles);
+}
+
+TEST_CASE("The wait texts reach the thread's dialog; without the thread they go nowhere")
+{
+    CHECK_FALSE(g_app.PostWaitText("nobody", 1));
+    g_app.ShowWaitText("nobody", TRUE); // nothing to see, nothing left behind
+    REQUIRE(g_app.StartCommThread());
+    HWND dlg = nullptr;
+    REQUIRE(PumpUntil([&] { return (dlg = GetCommThread()->GetWaitDialog()) != nullptr; }, 3000));
+    g_app.ShowWaitText("\xd5\xfd\xd4\xda\xc1\xac\xbd\xd3\xd3\xce\xcf\xb7\xb7\xfe\xce\xf1\xc6\xf7......", TRUE);
+    CHECK(PumpUntil([&] { return IsWindowVisible(dlg) != FALSE; }, 2000));
+    CHECK(DialogText(dlg) == "\xd5\xfd\xd4\xda\xc1\xac\xbd\xd3\xd3\xce\xcf\xb7\xb7\xfe\xce\xf1\xc6\xf7......");
+    g_app.ShowWaitText(nullptr, FALSE);
+    CHECK(PumpUntil([&] { return !IsWindowVisible(dlg); }, 2000));
+    REQUIRE(g_app.PostWaitText("a second", 1));
+    CHECK(PumpUntil([&] { return IsWindowVisible(dlg) != FALSE; }, 2000));
+    CHECK(DialogText(dlg) == "a second");
+    CHECK(PumpUntil([&] { return !IsWindowVisible(dlg); }, 3000));
+    g_app.StopCommThread();
 }
