@@ -9,7 +9,7 @@
 #include "framework/GameMessages.h"
 #include "framework/HallFiles.h"
 #include "resources/resource.h"
-#include "tests/net/StandIn.h"
+#include "tests/net/NetWin32Support.h"
 #include "tests/support/HallStandIn.h"
 #include "tests/support/Screenshot.h"
 
@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include <tlhelp32.h>
 #include <vector>
 
 namespace {
@@ -563,26 +562,6 @@ void PostText(DWORD thread, const char* text, UINT seconds)
     REQUIRE(PostThreadMessageA(thread, WM_COMM_WAIT_TEXT, reinterpret_cast<WPARAM>(copy), seconds));
 }
 
-// Threads and handles of the process, for the probes.
-int ThreadCount()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return count;
-}
-
-DWORD HandleCount()
-{
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return count;
-}
-
 // A started communication thread, as the application holds it.
 struct CCommThreadFixture {
     CGameCommThread* comm = nullptr;
@@ -906,8 +885,8 @@ TEST_CASE("Fifty starts and stops of the communication thread leave threads and 
     // dialog's font).
     REQUIRE(g_app.StartCommThread());
     g_app.StopCommThread();
-    const int threads = ThreadCount();
-    const DWORD handles = HandleCount();
+    const int threads = nettest::ThreadCount();
+    const UINT_PTR handles = nettest::HandleHighWater();
     for (int i = 0; i < 50; ++i) {
         REQUIRE(g_app.StartCommThread());
         REQUIRE(GetCommThread());
@@ -927,9 +906,9 @@ TEST_CASE("Fifty starts and stops of the communication thread leave threads and 
         g_app.StopCommThread(); // a second stop does nothing
     }
     PumpUntil([] { return false; }, 200);
-    CHECK(ThreadCount() == threads);
-    CHECK(HandleCount() == handles);
-    MESSAGE("threads ", threads, ", handles ", handles);
+    CHECK(nettest::ThreadCount() == threads);
+    CHECK(nettest::HandleHighWater() == handles);
+    MESSAGE("threads ", threads, ", handle high water ", handles);
 }
 
 TEST_CASE("The wait texts reach the thread's dialog; without the thread they go nowhere")
