@@ -3,7 +3,9 @@
 // 127.0.0.1; the tests read what the hall is told and what the client's
 // windows show.
 #include "foundation/Helpers.h"
+#include "framework/GameRequests.h"
 #include "framework/StartupTexts.h"
+#include "tests/net/ProxyPeer.h"
 #include "tests/net/StandIn.h"
 #include "tests/support/HallStandIn.h"
 
@@ -65,6 +67,7 @@ struct Scenario {
         REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
         REQUIRE(hall.Start("", 90));
         REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
+        REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
         REQUIRE(server.StartWithProductKey("framework", 90));
     }
     ~Scenario()
@@ -167,17 +170,38 @@ TEST_CASE("Version 2.0: the wait text shows during the check and hides; early pu
     CHECK(s.WaitExit() != "running");
 }
 
-TEST_CASE("A failed start: the hall is told after the 3-s pause, with the versions the server asked for, and the client ends")
+namespace {
+// The failure text while the client pauses, read from its wait dialog
+// (the check may take its 15 s first).
+std::string WaitDialogText(Scenario& s, const std::string& expectedHex)
+{
+    std::string got;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 20000) {
+        const std::string dialog = s.VisibleWindow("#32770");
+        if (!dialog.empty() && (got = s.hall.Child(dialog, 1009).textHex) == expectedHex)
+            break;
+        Sleep(50);
+    }
+    return got;
+}
+} // namespace
+
+TEST_CASE("A failed start shows why for 3 s, tells the hall the versions the server asked for, and ends the client")
 {
     struct Case {
         const char* name;
         const char* rule; // null: nobody listens
         long long major, minor;
+        CString text;
     };
     const Case cases[] = {
-        {"3.0", "reply 10 0300000000000000", 3, 0},
-        {"2.1", "reply 10 0200000001000000", 0, 1},
-        {"closed port", nullptr, 0, 0},
+        {"3.0", "reply 10 0300000000000000", 3, 0, GAME_TEXT_CLIENT_TOO_OLD},
+        {"2.1", "reply 10 0200000001000000", 0, 1, GAME_TEXT_CLIENT_NEEDS_UPDATE},
+        {"1.5", "reply 10 0100000005000000", 0, 0, GAME_TEXT_SERVER_UPDATING},
+        {"4 bytes", "reply 10 02000000", 0, 0, GAME_TEXT_SERVER_BUSY},
+        {"no reply", "silent", 0, 0, GAME_TEXT_SERVER_BUSY},
+        {"closed port", nullptr, 0, 0, ConnectFailureText(0, "")},
     };
     for (const Case& c : cases) {
         const std::string name = c.name;
@@ -194,7 +218,8 @@ TEST_CASE("A failed start: the hall is told after the 3-s pause, with the versio
             REQUIRE(s.server.Command("request 1 10000").compare(0, 3, "ok ") == 0);
         }
         const DWORD asked = GetTickCount();
-        const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 15000);
+        CHECK(WaitDialogText(s, Hex(static_cast<LPCSTR>(c.text))) == Hex(static_cast<LPCSTR>(c.text)));
+        const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 25000);
         const DWORD told = GetTickCount();
         REQUIRE_FALSE(notice.empty());
         CHECK(Number(notice, "code") == 2);
@@ -204,9 +229,39 @@ TEST_CASE("A failed start: the hall is told after the 3-s pause, with the versio
         CHECK(PayloadInt(notice, 4) == c.major);
         CHECK(PayloadInt(notice, 8) == c.minor);
         if (c.rule)
-            CHECK(told - asked >= 2800); // the pause, give or take the poll
+            CHECK(told - asked >= 2800); // the pause, give or take the polls
         CHECK(s.WaitExit() != "running");
         CHECK(s.hall.WaitLog("\"0x9105\"", 0, 100).empty()); // no main window
+    }
+}
+
+TEST_CASE("Through the hall's SOCKS5 proxy the check passes; an unreachable proxy is named and the server sees nothing")
+{
+    {
+        Scenario s;
+        CProxyPeer proxies;
+        REQUIRE(proxies.Start());
+        const int proxy = proxies.StartProxy("dante", s.server.Port());
+        REQUIRE(proxy > 0);
+        REQUIRE(s.hall.Ok("proxy 1 " + std::to_string(proxy) + " 3 127.0.0.1 - -"));
+        s.Start(s.Record(s.server.Port()));
+        const std::string registered = s.hall.WaitLog("\"0x9105\"", 0, 15000);
+        REQUIRE_FALSE(registered.empty());
+        REQUIRE(s.hall.Ok("close " + std::to_string(Number(registered, "wParam"))));
+        CHECK(s.WaitExit() != "running");
+    }
+    {
+        Scenario s;
+        const int proxy = ClosedPort();
+        REQUIRE(s.hall.Ok("proxy 1 " + std::to_string(proxy) + " 3 127.0.0.1 alice s3cret"));
+        s.Start(s.Record(s.server.Port()));
+        const CString text = ConnectFailureText(1, "127.0.0.1");
+        CHECK(WaitDialogText(s, Hex(static_cast<LPCSTR>(text))) == Hex(static_cast<LPCSTR>(text)));
+        const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 15000);
+        REQUIRE_FALSE(notice.empty());
+        CHECK(PayloadInt(notice, 4) == 0);
+        CHECK(s.WaitExit() != "running");
+        CHECK(s.server.Command("session 1 200") != "ok 1"); // no direct attempt
     }
 }
 
