@@ -613,8 +613,8 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
 {
     HINSTANCE hInst = AfxGetInstanceHandle();
     char name[80];
-    wsprintfA(name, "Afx:%p:%x:%p:%p:%p", static_cast<void*>(hInst), nClassStyle, static_cast<void*>(hCursor),
-        static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    auto hex = [](const void* p) { return static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(p)); };
+    wsprintfA(name, "Afx:%lx:%x:%lx:%lx:%lx", hex(hInst), nClassStyle, hex(hCursor), hex(hbrBackground), hex(hIcon));
     ::AcquireSRWLockExclusive(&g_classNamesLock);
     CClassName* found = g_classNames;
     while (found && lstrcmpA(found->text, name) != 0)

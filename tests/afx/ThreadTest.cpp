@@ -20,7 +20,7 @@ enum : UINT {
     WM_RELAYED,
     WM_WHICH_THREAD,
 };
-enum : WPARAM { END_BY_MAIN_WINDOW, END_BY_AFXENDTHREAD };
+enum : WPARAM { END_BY_MAIN_WINDOW, END_BY_AFXENDTHREAD, END_IN_MODAL_BOX };
 
 LONG g_deleted = 0;
 
@@ -32,6 +32,29 @@ protected:
 };
 BEGIN_MESSAGE_MAP(CHiddenWnd, CWnd)
     ON_MESSAGE(WM_WHICH_THREAD, OnWhichThread)
+END_MESSAGE_MAP()
+
+// A modal box whose timer ends its thread: the box's loop and the thread's end.
+class CEndingBox : public CDialog {
+public:
+    explicit CEndingBox(CWnd* pOwner) : CDialog(IDD_MODAL_FIXTURE, pOwner) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(1, 20);
+        return TRUE;
+    }
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        KillTimer(1);
+        AfxEndThread(4);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CEndingBox, CDialog)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class CRelayThread : public CWinThread {
@@ -51,6 +74,7 @@ public:
     }
 
     BOOL m_bSawItself = FALSE;
+    INT_PTR m_endingBoxResult = 0;
     LPCSTR m_className = nullptr;
     CHiddenWnd m_hidden;
     CDialog m_box;
@@ -61,6 +85,10 @@ protected:
     afx_msg void OnShowBox(WPARAM, LPARAM) { m_box.ShowWindow(SW_SHOWNOACTIVATE); }
     afx_msg void OnEnd(WPARAM how, LPARAM)
     {
+        if (how == END_IN_MODAL_BOX) {
+            CEndingBox ending(&m_hidden);
+            m_endingBoxResult = ending.DoModal();
+        }
         m_box.DestroyWindow();
         m_hidden.DestroyWindow(); // the main window: WM_QUIT
         if (how == END_BY_AFXENDTHREAD)
@@ -119,6 +147,7 @@ TEST_CASE("a second UI thread relays posted messages, keeps a hidden window and 
         {FALSE, END_BY_MAIN_WINDOW, 0},
         {TRUE, END_BY_AFXENDTHREAD, 3},
         {FALSE, END_BY_AFXENDTHREAD, 3},
+        {FALSE, END_IN_MODAL_BOX, 4},
     };
     for (const Case& c : cases) {
         CAPTURE(c.autoDelete);
@@ -174,6 +203,7 @@ TEST_CASE("a second UI thread relays posted messages, keeps a hidden window and 
         } else {
             CHECK(g_deleted == 0);
             CHECK(thread->m_pMainWnd == nullptr);
+            CHECK(thread->m_endingBoxResult == (c.how == END_IN_MODAL_BOX ? -1 : 0));
             delete thread;
             CHECK(g_deleted == 1);
         }
@@ -268,6 +298,10 @@ TEST_CASE("AfxRegisterWndClass gives one name per set of attributes, valid for t
     REQUIRE(other);
     CHECK(std::string(other) != plain);
     CHECK(AfxRegisterWndClass(CS_DBLCLKS, arrow) == other);
+    LPCSTR noCursor = AfxRegisterWndClass(CS_DBLCLKS);
+    REQUIRE(noCursor);
+    CHECK(std::string(noCursor) != other);
+    CHECK(std::string(AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) != plain);
     WNDCLASSA wc;
     REQUIRE(GetClassInfoA(AfxGetInstanceHandle(), other, &wc));
     CHECK(wc.style == CS_DBLCLKS);

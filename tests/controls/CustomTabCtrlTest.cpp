@@ -415,6 +415,92 @@ TEST_CASE("label editing: Enter stores, Escape restores, the parent may keep the
     }
 }
 
+namespace {
+// A window beside the strip that logs the clicks it gets.
+class CClickWnd : public CWnd {
+public:
+    CMessageLog log;
+
+protected:
+    afx_msg void OnLButtonDown(UINT, CPoint) { log.Add("down"); }
+    afx_msg void OnRButtonDown(UINT, CPoint) { log.Add("right down"); }
+    afx_msg LRESULT OnNcLButtonDown(WPARAM, LPARAM)
+    {
+        log.Add("nc down");
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CClickWnd, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+END_MESSAGE_MAP()
+
+struct CClickStep {
+    HWND strip;
+    HWND target;
+    UINT message;
+    LPARAM where;
+    int step = 0;
+};
+CClickStep* g_click = nullptr;
+
+// Types a label, then clicks; when the click left the editor open, Escape.
+void CALLBACK ClickStep(HWND, UINT, UINT_PTR id, DWORD)
+{
+    CClickStep& c = *g_click;
+    HWND editor = FindWindowExA(c.strip, nullptr, "Edit", nullptr);
+    if (c.step == 0) {
+        for (char ch : std::string("zeta"))
+            PostMessageA(editor, WM_CHAR, static_cast<BYTE>(ch), 1);
+        PostMessageA(c.target, c.message, c.message == WM_NCLBUTTONDOWN ? HTNOWHERE : MK_LBUTTON, c.where);
+    } else if (editor) {
+        PostMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 1);
+    } else {
+        KillTimer(nullptr, id);
+    }
+    ++c.step;
+}
+} // namespace
+
+TEST_CASE("label editing: a click elsewhere ends it, and reaches its window only where it should")
+{
+    struct Case {
+        const char* what;
+        bool onStrip;
+        UINT message;
+        const char* label;    // after the editing
+        const char* otherGot; // what the other window logged
+        bool selectedFirst;   // the click reached the strip: the first tab is selected
+    };
+    const Case cases[] = {
+        {"a click in another window: stored, the click is not delivered", false, WM_LBUTTONDOWN, "zeta", "", false},
+        {"a click on a frame: stored, and delivered", false, WM_NCLBUTTONDOWN, "zeta", "nc down", false},
+        {"a click elsewhere on the strip: stored, and delivered", true, WM_LBUTTONDOWN, "zeta", "", true},
+        {"a right click anywhere: swallowed, the editing goes on", false, WM_RBUTTONDOWN, "beta", "", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CTabFixture f(CTS_TOP | CTS_AUTOHIDE_BUTTONS | CTS_EDIT_LABELS, 500, 30, {"alpha", "beta"});
+        REQUIRE(f.strip.SetCurSel(1) == 0);
+        CClickWnd other;
+        REQUIRE(other.CreateEx(0, nullptr, "other", WS_CHILD | WS_VISIBLE, CRect(0, 42, 8, 50), &f.parent, 77));
+        const CPoint tab0 = f.TabPoint(0);
+        CClickStep click{f.strip.m_hWnd, c.onStrip ? f.strip.m_hWnd : other.m_hWnd, c.message, c.onStrip ? MAKELPARAM(tab0.x, tab0.y) : 0};
+        g_click = &click;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &ClickStep);
+        CHECK(f.strip.EditLabel(1, FALSE) == 0);
+        PumpUntil([&] { return click.step > 2; }, 2000);
+        KillTimer(nullptr, timer);
+        g_click = nullptr;
+        CHECK(f.Label(1) == c.label);
+        CHECK(other.log.Joined() == (std::string(c.otherGot).empty() ? "" : std::string(c.otherGot) + "\n"));
+        CHECK((f.strip.GetCurSel() == 0) == c.selectedFirst);
+        CHECK_FALSE(FindWindowExA(f.strip.m_hWnd, nullptr, "Edit", nullptr));
+    }
+}
+
 TEST_CASE("label editing from a double-click, and WM_QUIT inside the loop")
 {
     CTabFixture f(CTS_TOP | CTS_AUTOHIDE_BUTTONS | CTS_EDIT_LABELS, 500, 30, {"alpha", "beta"});

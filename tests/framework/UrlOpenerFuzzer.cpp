@@ -2,6 +2,7 @@
 // brings it: whatever passes is an http or https URL with a host, without
 // control characters, blanks or quotes, and fits the opening job; signing
 // keeps it so.
+#include "foundation/Log.h"
 #include "framework/UrlOpener.h"
 
 #include <cctype>
@@ -47,6 +48,9 @@ bool IsPlain(const CString& url)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Refusals are logged; the log file has no place beside the fuzzers.
+    static const bool quiet = (LogClose(), true);
+    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     CString host;
     if (CheckOpenableUrl(text.c_str(), host))
