@@ -3,8 +3,9 @@ which has python3-cryptography):
 
   standin serve [--key HEX] --control PORT [--lifetime S] [--load MODULE]...
       Without --key it uses the client's packet key and expects its greeting as
-      the start block (shared.py). Listens on 127.0.0.1 (a free port), connects to the test's control port
-      on 127.0.0.1, sends "port <game port>" and then answers one line per
+      the start block (shared.py). Listens on 127.0.0.1 (a free port),
+      connects to the test's control port on 127.0.0.1, sends
+      "port <game port>" and then answers one line per
       command (see COMMANDS). Stops on "quit", when the control connection
       closes, or after the lifetime (60 s by default), whatever comes first.
       Each MODULE (a file of this folder) has install(server), which adds
