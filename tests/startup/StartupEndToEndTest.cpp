@@ -60,12 +60,16 @@ struct Scenario {
     CHallStandIn hall;
     CStandIn server;
     std::string pid;
+    HANDLE hallProcess = nullptr;
 
     Scenario()
     {
         WSADATA wsa;
         REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
         REQUIRE(hall.Start("", 90));
+        DWORD hallPid = 0;
+        GetWindowThreadProcessId(ToWindow(hall.Window()), &hallPid);
+        hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
         REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
         REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
         REQUIRE(server.StartWithProductKey("framework", 90));
@@ -73,6 +77,12 @@ struct Scenario {
     ~Scenario()
     {
         hall.Stop();
+        // Its windows are gone before the next GUI test makes its own on
+        // another display.
+        if (hallProcess) {
+            WaitForSingleObject(hallProcess, 10000);
+            CloseHandle(hallProcess);
+        }
         server.Stop();
         WSACleanup();
     }
