@@ -22,3 +22,8 @@
 // Sounds (type "sound"); the sound data comes with the client's art.
 #define SND_CLICK 29010
 #define SND_MESSAGE_BOX 29014
+
+// The communication thread's wait dialog.
+#define IDD_COMM_WAIT 142
+#define IDC_COMM_BAND 1008
+#define IDC_COMM_TEXT 1009

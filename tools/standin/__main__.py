@@ -41,7 +41,7 @@ requests                -> ok COUNT
 request I MS            wait for request I (from 1) -> ok SERIAL ID REPLY-EXPECTED BODY-HEX
 frames                  -> ok COUNT TYPE:CHUNK-SERIAL:SERIAL:INDEX:LAST:REPLY-EXPECTED:CRC-FLAG:LENGTH ...
 errors                  -> ok COUNT TEXT|TEXT...
-rule ID|* REACTION      echo | silent | hold | delay MS [JITTER] | reply ID HEX
+rule ID|* REACTION      echo | silent | hold | delay MS [JITTER] | reply ID HEX | later MS ID HEX
 write ITEM...           all items in one TCP write; an item is one of
                         msg:ID:HEX plain:ID:HEX zlib:ID:HEX nocrc:ID:HEX pattern:ID:N
                         badcrc:ID:HEX half:ID:HEX reply:SERIAL:ID:HEX garbage raw:HEX
@@ -119,6 +119,8 @@ def reaction(words):
         return srv.delayed(int(words[1]), int(words[2]) if len(words) > 2 else 0)
     if name == "reply":
         return srv.reply_fixed(int(words[1]), unhex(words[2]))
+    if name == "later":
+        return srv.reply_later(int(words[1]), int(words[2]), unhex(words[3]))
     raise ValueError("unknown reaction %r" % name)
 
 

@@ -299,6 +299,13 @@ def reply_fixed(reply_id, body):
     return handler
 
 
+def reply_later(ms, reply_id, body):
+    def handler(session, request):
+        if request.reply_expected:
+            session.later(ms / 1000.0, lambda s, r: s.reply(r, reply_id, body), session, request)
+    return handler
+
+
 def delayed(ms, jitter_ms=0):
     def handler(session, request):
         if request.reply_expected:

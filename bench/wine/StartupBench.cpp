@@ -1,0 +1,97 @@
+// The client's start-up under Wine: from the hall stand-in's CreateProcess of
+// the harness client to the version check passed and the main window
+// registered with the hall (0x9105 in the hall's log), warm, 10 runs; beside
+// it, what Wine needs to start and end an empty Win32 program, measured the
+// same way in the same run.
+#include "tests/net/StandIn.h"
+#include "tests/support/HallStandIn.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace hallstandin;
+
+namespace {
+double NowMs()
+{
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+std::string Started(CHallStandIn& hall, const std::string& exe, const std::string& record)
+{
+    const std::vector<std::string> words = Words(hall.Command("start " + exe + " " + record));
+    return words.size() == 2 && words[0] == "ok" ? words[1] : "";
+}
+
+bool WaitExit(CHallStandIn& hall, const std::string& pid)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (hall.Command("exited " + pid) != "ok running")
+            return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+void Print(const char* what, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s p50 %7.1f ms  max %7.1f ms  (%zu runs)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+}
+} // namespace
+
+int main()
+{
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    CHallStandIn hall;
+    CStandIn server;
+    if (!hall.Start("", 300) || !server.StartWithProductKey("framework", 300) ||
+        hall.Command("setup C:\\rilo-hall\\hall.exe").compare(0, 3, "ok ") != 0 || !hall.Ok("proxy 0 1080 3 - - -")) {
+        std::printf("the stand-ins did not start\n");
+        return 1;
+    }
+    const std::string record = "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Bench|" + std::to_string(server.Port());
+    const int runs = 10;
+    std::vector<double> client, empty;
+    for (int i = 0; i <= runs; ++i) { // the first run warms up
+        const size_t from = hall.LogCount();
+        const double t0 = NowMs();
+        const std::string pid = Started(hall, WindowsPath(STARTUP_HARNESS_EXE), record);
+        const std::string registered = pid.empty() ? "" : hall.WaitLog("\"0x9105\"", from, 20000);
+        const double t1 = NowMs();
+        if (registered.empty()) {
+            std::printf("the client did not register\n");
+            return 1;
+        }
+        hall.Ok("close " + std::to_string(Number(registered, "wParam")));
+        WaitExit(hall, pid);
+        const double e0 = NowMs();
+        const std::string emptyPid = Started(hall, WindowsPath(EMPTY_PROGRAM_EXE), record);
+        if (emptyPid.empty() || !WaitExit(hall, emptyPid)) {
+            std::printf("the empty program did not run\n");
+            return 1;
+        }
+        const double e1 = NowMs();
+        if (i > 0) {
+            client.push_back(t1 - t0);
+            empty.push_back(e1 - e0);
+        }
+    }
+    Print("client: CreateProcess -> 0x9105 logged", client);
+    Print("empty Win32 program: start -> end", empty);
+    std::vector<double> added;
+    for (size_t i = 0; i < client.size(); ++i)
+        added.push_back(client[i] - empty[i]);
+    Print("the client's addition (per run)", added);
+    hall.Stop();
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,315 @@
+// The client's start-up end to end under Wine: the hall stand-in starts the
+// harness client as the hall does, against the server stand-in on
+// 127.0.0.1; the tests read what the hall is told and what the client's
+// windows show.
+#include "foundation/Helpers.h"
+#include "framework/GameRequests.h"
+#include "framework/StartupTexts.h"
+#include "tests/net/ProxyPeer.h"
+#include "tests/net/StandIn.h"
+#include "tests/support/HallStandIn.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace hallstandin;
+
+namespace {
+std::string Folder()
+{
+    char folder[MAX_PATH];
+    REQUIRE(GetModuleFolder(folder, sizeof folder));
+    return folder;
+}
+
+std::string HarnessExe() { return Folder() + "startup_harness.exe"; }
+
+int ClosedPort()
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int size = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    closesocket(s);
+    return ntohs(a.sin_port);
+}
+
+// The int at index i of a logged payload (hex of little-endian ints).
+long long PayloadInt(const std::string& line, int index)
+{
+    const std::string key = "\"payload\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos || line.size() < at + key.size() + 8 * (index + 1))
+        return -1;
+    const std::string hex = line.substr(at + key.size() + 8 * index, 8);
+    unsigned long value = 0;
+    for (int b = 3; b >= 0; --b)
+        value = (value << 8) | std::stoul(hex.substr(2 * b, 2), nullptr, 16);
+    return static_cast<long>(value);
+}
+
+struct Scenario {
+    CHallStandIn hall;
+    CStandIn server;
+    std::string pid;
+    HANDLE hallProcess = nullptr;
+
+    Scenario()
+    {
+        WSADATA wsa;
+        REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
+        REQUIRE(hall.Start("", 90));
+        DWORD hallPid = 0;
+        GetWindowThreadProcessId(ToWindow(hall.Window()), &hallPid);
+        hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
+        REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
+        REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
+        REQUIRE(server.StartWithProductKey("framework", 90));
+    }
+    ~Scenario()
+    {
+        hall.Stop();
+        // Its windows are gone before the next GUI test makes its own on
+        // another display.
+        if (hallProcess) {
+            WaitForSingleObject(hallProcess, 10000);
+            CloseHandle(hallProcess);
+        }
+        server.Stop();
+        WSACleanup();
+    }
+    std::string Record(int port) const
+    {
+        return "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Harness|" + std::to_string(port);
+    }
+    void Start(const std::string& record)
+    {
+        const std::vector<std::string> started = Words(hall.Command("start " + HarnessExe() + " " + record));
+        REQUIRE(started.size() == 2);
+        REQUIRE(started[0] == "ok");
+        pid = started[1];
+    }
+    // The exit code once the process ended; "running" after the time.
+    std::string WaitExit(DWORD timeoutMs = 10000)
+    {
+        std::string exited;
+        const DWORD start = GetTickCount();
+        while ((exited = hall.Command("exited " + pid)) == "ok running" && GetTickCount() - start < timeoutMs)
+            Sleep(50);
+        return exited.substr(3);
+    }
+    // The client's visible top-level window of the class, "" when none.
+    std::string VisibleWindow(const std::string& className)
+    {
+        for (const std::string& w : Words(hall.Command("windows " + pid))) {
+            const std::vector<std::string> parts = [&] {
+                std::vector<std::string> out;
+                size_t from = 0;
+                for (size_t at; (at = w.find(':', from)) != std::string::npos; from = at + 1)
+                    out.push_back(w.substr(from, at - from));
+                out.push_back(w.substr(from));
+                return out;
+            }();
+            if (parts.size() >= 3 && parts[1] == "1" && parts[2] == className)
+                return parts[0];
+        }
+        return "";
+    }
+    std::string WaitVisibleWindow(const std::string& className, DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        std::string w;
+        while ((w = VisibleWindow(className)).empty() && GetTickCount() - start < timeoutMs)
+            Sleep(50);
+        return w;
+    }
+};
+} // namespace
+
+TEST_CASE("Version 2.0: the wait text shows during the check and hides; early pushes are freed; the hall learns the window")
+{
+    Scenario s;
+    REQUIRE(s.server.Ok("rule 201001 later 2500 10 0200000000000000"));
+    s.Start(s.Record(s.server.Port()));
+    REQUIRE(s.server.Command("session 1 10000") == "ok 1");
+
+    // While the check waits: the wait dialog with its text, on the client's second thread.
+    const std::string dialog = s.WaitVisibleWindow("#32770", 5000);
+    REQUIRE_FALSE(dialog.empty());
+    const auto text = s.hall.Child(dialog, 1009);
+    CHECK(text.textHex == Hex(TEXT_CONNECTING));
+    const std::string shot = std::string(RILO_TEST_OUTPUT) + "/startup-wait-dialog.png";
+    CHECK(s.hall.Command("shot " + dialog + " " + WindowsPath(shot)).compare(0, 3, "ok ") == 0);
+    // A push before the main window exists.
+    REQUIRE(s.server.Ok("write msg:211000:00000000"));
+
+    const std::string registered = s.hall.WaitLog("\"0x9105\"", 0, 10000);
+    for (size_t i = 0; registered.empty() && i < s.hall.LogCount(); ++i)
+        MESSAGE(s.hall.Command("log " + std::to_string(i)));
+    if (registered.empty())
+        MESSAGE(s.hall.Command("exited " + s.pid), " ", s.server.Command("requests"), " ", s.server.Command("errors"));
+    REQUIRE_FALSE(registered.empty());
+    CHECK(Number(registered, "lParam") == 12);
+    const std::string frame = std::to_string(Number(registered, "wParam"));
+    const auto relayed = s.hall.Child(frame, 100);
+    REQUIRE_FALSE(relayed.window.empty());
+    CHECK(relayed.textHex == Hex("relayed 0"));
+    CHECK(s.VisibleWindow("#32770").empty()); // hidden after the check
+
+    // A push after it registered reaches it.
+    REQUIRE(s.server.Ok("write msg:211000:00000000"));
+    std::string got;
+    for (int i = 0; i < 100 && (got = s.hall.Command("text " + relayed.window)) != "ok " + Hex("relayed 1"); ++i)
+        Sleep(50);
+    CHECK(got == "ok " + Hex("relayed 1"));
+
+    // Closing: the status notice from the frame, and the process ends.
+    REQUIRE(s.hall.Ok("close " + frame));
+    const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"");
+    REQUIRE_FALSE(notice.empty());
+    CHECK(Number(notice, "code") == 2);
+    CHECK(Number(notice, "wParam") == Number(registered, "wParam"));
+    CHECK(s.WaitExit() != "running");
+}
+
+namespace {
+// The failure text while the client pauses, read from its wait dialog
+// (the check may take its 15 s first).
+std::string WaitDialogText(Scenario& s, const std::string& expectedHex)
+{
+    std::string got;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 20000) {
+        const std::string dialog = s.VisibleWindow("#32770");
+        if (!dialog.empty() && (got = s.hall.Child(dialog, 1009).textHex) == expectedHex)
+            break;
+        Sleep(50);
+    }
+    return got;
+}
+} // namespace
+
+TEST_CASE("A failed start shows why for 3 s, tells the hall the versions the server asked for, and ends the client")
+{
+    struct Case {
+        const char* name;
+        const char* rule; // null: nobody listens
+        long long major, minor;
+        CString text;
+    };
+    const Case cases[] = {
+        {"3.0", "reply 10 0300000000000000", 3, 0, GAME_TEXT_CLIENT_TOO_OLD},
+        {"2.1", "reply 10 0200000001000000", 0, 1, GAME_TEXT_CLIENT_NEEDS_UPDATE},
+        {"1.5", "reply 10 0100000005000000", 0, 0, GAME_TEXT_SERVER_UPDATING},
+        {"4 bytes", "reply 10 02000000", 0, 0, GAME_TEXT_SERVER_BUSY},
+        {"no reply", "silent", 0, 0, GAME_TEXT_SERVER_BUSY},
+        {"closed port", nullptr, 0, 0, ConnectFailureText(0, "")},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        Scenario s;
+        int port = s.server.Port();
+        if (c.rule)
+            REQUIRE(s.server.Ok(std::string("rule 201001 ") + c.rule));
+        else
+            port = ClosedPort();
+        s.Start(s.Record(port));
+        if (c.rule) {
+            REQUIRE(s.server.Command("session 1 10000") == "ok 1");
+            REQUIRE(s.server.Command("request 1 10000").compare(0, 3, "ok ") == 0);
+        }
+        const DWORD asked = GetTickCount();
+        CHECK(WaitDialogText(s, Hex(static_cast<LPCSTR>(c.text))) == Hex(static_cast<LPCSTR>(c.text)));
+        const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 25000);
+        const DWORD told = GetTickCount();
+        REQUIRE_FALSE(notice.empty());
+        CHECK(Number(notice, "code") == 2);
+        CHECK(Number(notice, "length") == 188);
+        CHECK(PayloadInt(notice, 0) == 0);
+        CHECK(PayloadInt(notice, 1) == 1001);
+        CHECK(PayloadInt(notice, 4) == c.major);
+        CHECK(PayloadInt(notice, 8) == c.minor);
+        if (c.rule)
+            CHECK(told - asked >= 2800); // the pause, give or take the polls
+        CHECK(s.WaitExit() != "running");
+        CHECK(s.hall.WaitLog("\"0x9105\"", 0, 100).empty()); // no main window
+    }
+}
+
+TEST_CASE("Through the hall's SOCKS5 proxy the check passes; an unreachable proxy is named and the server sees nothing")
+{
+    {
+        Scenario s;
+        CProxyPeer proxies;
+        REQUIRE(proxies.Start());
+        const int proxy = proxies.StartProxy("dante", s.server.Port());
+        REQUIRE(proxy > 0);
+        REQUIRE(s.hall.Ok("proxy 1 " + std::to_string(proxy) + " 3 127.0.0.1 - -"));
+        s.Start(s.Record(s.server.Port()));
+        const std::string registered = s.hall.WaitLog("\"0x9105\"", 0, 15000);
+        REQUIRE_FALSE(registered.empty());
+        REQUIRE(s.hall.Ok("close " + std::to_string(Number(registered, "wParam"))));
+        CHECK(s.WaitExit() != "running");
+    }
+    {
+        Scenario s;
+        const int proxy = ClosedPort();
+        REQUIRE(s.hall.Ok("proxy 1 " + std::to_string(proxy) + " 3 127.0.0.1 alice s3cret"));
+        s.Start(s.Record(s.server.Port()));
+        const CString text = ConnectFailureText(1, "127.0.0.1");
+        CHECK(WaitDialogText(s, Hex(static_cast<LPCSTR>(text))) == Hex(static_cast<LPCSTR>(text)));
+        const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 15000);
+        REQUIRE_FALSE(notice.empty());
+        CHECK(PayloadInt(notice, 4) == 0);
+        CHECK(s.WaitExit() != "running");
+        CHECK(s.server.Command("session 1 200") != "ok 1"); // no direct attempt
+    }
+}
+
+TEST_CASE("A record of 8 fields: the question; No ends the client, Yes starts the hall program as well")
+{
+    for (const bool yes : {false, true}) {
+        CAPTURE(yes);
+        Scenario s;
+        // The recorder writes beside itself.
+        const std::string recorderLog = "C:\\rilo-hall\\urlrecorder.log";
+        DeleteFileA(recorderLog.c_str());
+        // The hall program is a recorder of the command line it gets.
+        REQUIRE(CopyFileA(WindowsPath(RILO_URL_RECORDER).c_str(), "C:\\rilo-hall\\hall.exe", FALSE));
+        s.Start("7|127.0.0.1|3|" + s.hall.Window() + "|4|1001|12|2");
+        const std::string box = s.WaitVisibleWindow("#32770", 10000);
+        REQUIRE_FALSE(box.empty());
+        const auto question = s.hall.Child(box, 0xFFFF);
+        CHECK(question.textHex == Hex(TEXT_START_HALL));
+        const auto button = s.hall.Child(box, yes ? IDYES : IDNO);
+        REQUIRE_FALSE(button.window.empty());
+        REQUIRE(s.hall.Ok("click " + button.window));
+        CHECK(s.WaitExit() != "running");
+        std::string started;
+        for (int i = 0; i < (yes ? 100 : 10); ++i) {
+            FILE* f = std::fopen(recorderLog.c_str(), "rb");
+            if (f) {
+                char line[512] = "";
+                std::fgets(line, sizeof line, f);
+                std::fclose(f);
+                started = line;
+                if (!started.empty())
+                    break;
+            }
+            Sleep(50);
+        }
+        if (yes)
+            CHECK_MESSAGE(started.find("\"C:\\rilo-hall\\hall.exe\"") == 0, started);
+        else
+            CHECK(started.empty());
+    }
+}
