@@ -885,8 +885,8 @@ TEST_CASE("Fifty starts and stops of the communication thread leave threads and 
     // dialog's font).
     REQUIRE(g_app.StartCommThread());
     g_app.StopCommThread();
-    const int threads = nettest::ThreadCount();
-    const UINT_PTR handles = nettest::HandleHighWater();
+    const int threads = CountProcessThreads();
+    const UINT_PTR handles = HandleHighWater();
     for (int i = 0; i < 50; ++i) {
         REQUIRE(g_app.StartCommThread());
         REQUIRE(GetCommThread());
@@ -906,8 +906,8 @@ TEST_CASE("Fifty starts and stops of the communication thread leave threads and 
         g_app.StopCommThread(); // a second stop does nothing
     }
     PumpUntil([] { return false; }, 200);
-    CHECK(nettest::ThreadCount() == threads);
-    CHECK(nettest::HandleHighWater() == handles);
+    CHECK(CountProcessThreads() == threads);
+    CHECK(HandleHighWater() == handles);
     MESSAGE("threads ", threads, ", handle high water ", handles);
 }
 
