@@ -40,7 +40,7 @@ BOOL CGameMsgBoxBase::OnInitDialog()
 
     if (m_bFocusOK)
         ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
-    PlaySoundResource(SND_MESSAGE_BOX);
+    PlaySoundResource(IDR_SOUND_MESSAGE_BOX);
     return TRUE;
 }
 

@@ -58,7 +58,7 @@ void CLookCardDlg::Answer(BOOL bAgree)
         return;
     m_bAnswered = TRUE;
     ::ReleaseCapture();
-    PlaySoundResource(SND_CLICK);
+    PlaySoundResource(IDR_SOUND_CLICK);
     Dismiss();
     if (::IsWindow(m_hReceiver))
         ::PostMessageA(m_hReceiver, WM_GAME_LOOK_ANSWER, static_cast<WPARAM>(m_nUserId), bAgree ? 1 : 0);

@@ -1,5 +1,8 @@
-// Resource ids of the client's dialogs, menus and pictures.
+// Resource ids of the client's dialogs and menus; its pictures and sounds
+// are the art's (ArtIds.h).
 #pragma once
+
+#include "ArtIds.h"
 
 // The game's message box.
 #define IDD_GAME_MSGBOX 143
@@ -7,21 +10,16 @@
 #define IDC_MSGBOX_COUNTDOWN 1011
 #define IDC_MSGBOX_ICON 1012
 
-// The look-card request pop-up and its fall-back portrait.
+// The look-card request pop-up (its fall-back portrait: IDB_DEFAULT_PORTRAIT).
 #define IDD_LOOK_CARD 148
 #define IDC_LOOK_NAME 1015
 #define IDC_LOOK_PORTRAIT 1016
 #define IDC_LOOK_AGREE 1017
 #define IDC_LOOK_REFUSE 1018
-#define IDB_DEFAULT_PORTRAIT 162
 
 // The skin menu.
 #define IDR_SKIN_MENU 131
 #define ID_SKIN_MORE_RESOURCE 32781
-
-// Sounds (type "sound"); the sound data comes with the client's art.
-#define SND_CLICK 29010
-#define SND_MESSAGE_BOX 29014
 
 // The communication thread's wait dialog.
 #define IDD_COMM_WAIT 142
