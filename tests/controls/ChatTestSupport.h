@@ -5,6 +5,7 @@
 
 #include "controls/ChatRichEdit.h"
 #include "tests/afx/AfxTestSupport.h"
+#include "tests/support/BitmapFile.h"
 
 #include <doctest.h>
 
@@ -21,39 +22,6 @@ struct COleScope {
             OleUninitialize();
     }
 };
-
-// Writes a width x height 24-bit BMP of one colour.
-inline bool WriteBmp(const std::string& path, int width, int height, COLORREF colour)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(stride * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::vector<BYTE> pixels(info.biSizeImage, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            BYTE* p = &pixels[static_cast<size_t>(y * stride + x * 3)];
-            p[0] = GetBValue(colour);
-            p[1] = GetGValue(colour);
-            p[2] = GetRValue(colour);
-        }
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(h, &file, sizeof file, &written, nullptr) && WriteFile(h, &info, sizeof info, &written, nullptr)
-        && WriteFile(h, pixels.data(), info.biSizeImage, &written, nullptr);
-    CloseHandle(h);
-    return ok;
-}
 
 // A fresh folder under the temporary folder, removed with what it holds.
 class CFixtureFolder {
@@ -88,7 +56,7 @@ public:
     std::string Add(const std::string& name, int width, int height, COLORREF colour)
     {
         const std::string file = m_path + name;
-        REQUIRE(WriteBmp(file, width, height, colour));
+        REQUIRE(WriteBmpFile(file, width, height, colour));
         m_files.push_back(file);
         return file;
     }

@@ -671,18 +671,6 @@ BEGIN_MESSAGE_MAP(CHallProbe, CWnd)
     ON_MESSAGE(WM_HALL_SET_GAME_WINDOW, OnSetGameWindow)
 END_MESSAGE_MAP()
 
-int ClosedPort()
-{
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    closesocket(s);
-    return ntohs(a.sin_port);
-}
 } // namespace
 
 TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the hall's notice")

@@ -81,20 +81,6 @@ std::vector<std::string> RequestWords(CStandIn& server, int n)
     return Words(server.Command("request " + std::to_string(n) + " 5000"));
 }
 
-// A port on 127.0.0.1 where nobody listens.
-int ClosedPort()
-{
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    closesocket(s);
-    return ntohs(a.sin_port);
-}
-
 std::string IniPath(const char* name)
 {
     char folder[MAX_PATH];

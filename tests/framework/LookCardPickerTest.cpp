@@ -140,7 +140,7 @@ TEST_CASE("The look-card pop-up: the fall-back portrait, the name, and an answer
     CHECK(receiver.answers.size() == 1);
 
     // The requester's own portrait when the file is there.
-    WriteBitmapFile(folder + "5_0.bmp", 16, 16, RGB(0, 160, 0));
+    WriteBmpFile(folder + "5_0.bmp", 16, 16, RGB(0, 160, 0));
     hwnd = ShowLookCard(receiver, 10);
     REQUIRE(hwnd);
     shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(hwnd, IDC_LOOK_PORTRAIT, STM_GETIMAGE, IMAGE_BITMAP, 0));
@@ -170,11 +170,11 @@ struct CFaceFolder {
     {
         for (int i = 1; i <= faces; ++i) {
             const std::string name = i == 7 ? "7smile.bmp" : std::to_string(i) + ".bmp";
-            WriteBitmapFile(path + name, 20, 20, RGB(i * 10, 200 - i * 5, 60));
+            WriteBmpFile(path + name, 20, 20, RGB(i * 10, 200 - i * 5, 60));
         }
-        WriteBitmapFile(path + "0.bmp", 20, 20, RGB(1, 1, 1));
-        WriteBitmapFile(path + "abc.bmp", 20, 20, RGB(1, 1, 1));
-        WriteBitmapFile(path + "30.bmp", 20, 20, RGB(1, 1, 1));
+        WriteBmpFile(path + "0.bmp", 20, 20, RGB(1, 1, 1));
+        WriteBmpFile(path + "abc.bmp", 20, 20, RGB(1, 1, 1));
+        WriteBmpFile(path + "30.bmp", 20, 20, RGB(1, 1, 1));
         SetFileAttributesA((path + "30.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
         WriteTextFile(path + "face.ini", "[Remark]\r\n7=smile\r\n");
     }

@@ -30,8 +30,8 @@ struct CSkinFolder {
     std::string ini = folder + "skin.ini";
     CSkinFolder()
     {
-        WriteBitmapFile(folder + "cloth.bmp", 30, 20, RGB(0, 128, 0));
-        WriteBitmapFile(folder + "..\\outside.bmp", 8, 8, RGB(255, 0, 0));
+        WriteBmpFile(folder + "cloth.bmp", 30, 20, RGB(0, 128, 0));
+        WriteBmpFile(folder + "..\\outside.bmp", 8, 8, RGB(255, 0, 0));
         WriteTextFile(ini, "[SKIN]\r\nName=Green\r\n[BitmapResource]\r\nTableCloth=cloth.bmp\r\n"
                            "Climb=..\\outside.bmp\r\nRooted=\\outside.bmp\r\nMissing=none.bmp\r\n"
                            "[SkinColors]\r\n2=10 20 30\r\n");

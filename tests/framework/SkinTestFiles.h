@@ -2,6 +2,8 @@
 // bitmaps written by the test itself.
 #pragma once
 
+#include "tests/support/BitmapFile.h"
+
 #include <windows.h>
 
 #include <string>
@@ -9,7 +11,5 @@
 // A new empty folder under the temporary folder, with a trailing backslash.
 std::string MakeTempFolder(const char* name);
 void WriteTextFile(const std::string& path, const std::string& text);
-// A 24-bit bitmap file of the size, filled with the colour.
-void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour);
 // Removes the folder and everything under it.
 void RemoveTree(const std::string& folder);

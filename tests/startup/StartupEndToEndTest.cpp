@@ -29,19 +29,6 @@ std::string Folder()
 
 std::string HarnessExe() { return Folder() + "startup_harness.exe"; }
 
-int ClosedPort()
-{
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    closesocket(s);
-    return ntohs(a.sin_port);
-}
-
 // The int at index i of a logged payload (hex of little-endian ints).
 long long PayloadInt(const std::string& line, int index)
 {

@@ -38,3 +38,6 @@ private:
 
 // The words of a control reply, split at each blank.
 std::vector<std::string> Words(const std::string& line);
+
+// A port on 127.0.0.1 where nobody listens.
+int ClosedPort();
