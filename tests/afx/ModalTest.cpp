@@ -38,6 +38,10 @@ protected:
     }
     afx_msg void OnTimer(UINT_PTR)
     {
+        // The box shows when the queue first runs dry; on a loaded machine a
+        // tick can come first, so the road waits for that (3 s at most).
+        if (!IsWindowVisible() && ++m_nTicks < 100)
+            return;
         KillTimer(1);
         m_seen.timer = true;
         m_seen.ownerDisabled = !::IsWindowEnabled(::GetWindow(m_hWnd, GW_OWNER));
@@ -75,6 +79,7 @@ private:
     Road m_road;
     CSeen& m_seen;
     CModalBox* m_pOuter;
+    int m_nTicks = 0;
 };
 BEGIN_MESSAGE_MAP(CModalBox, CDialog)
     ON_WM_TIMER()
