@@ -7,6 +7,7 @@
 #include "foundation/net/NetSocket.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
+#include "framework/GamePanes.h"
 #include "framework/GameMessages.h"
 #include "framework/GameMsgBox.h"
 #include "framework/GameMsgBoxModeless.h"
@@ -48,6 +49,20 @@ CGameApp* GetGameApp()
 {
     CWinApp* app = AfxGetApp();
     return app && app->IsKindOf(RUNTIME_CLASS(CGameApp)) ? static_cast<CGameApp*>(app) : nullptr;
+}
+
+IGameFramePanes* CGameApp::GetMainPanes() const
+{
+    // The main frame offers its panes through the interface; a plain main
+    // window (a harness's, a dialog's) has none.
+    return dynamic_cast<IGameFramePanes*>(AfxGetMainWnd());
+}
+
+UINT CGameApp::IsGameRunning() const
+{
+    IGameFramePanes* panes = GetMainPanes();
+    IGameTablePane* table = panes ? panes->GetTableView() : nullptr;
+    return table ? table->GetGameClockId() : 0;
 }
 
 CGameApp::CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int nVersionMinor)
