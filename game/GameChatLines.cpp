@@ -10,6 +10,10 @@ CString QuoteChatName(LPCSTR lpszName)
     const size_t length = std::strlen(lpszName);
     for (size_t p = 0; p < length;) {
         const size_t size = afx::CharSize936(lpszName, p, length);
+        // A lead byte at the end would take the first byte of the text after
+        // the name, and the chat would read what follows out of step.
+        if (size == 1 && afx::IsLeadByte936(static_cast<unsigned char>(lpszName[p])))
+            break;
         if (size == 1 && lpszName[p] == '<')
             quoted += "\xa3\xbc";
         else

@@ -1,7 +1,8 @@
 // The game's own lines in the chat, in the chat's mark-up: the start of a
 // round, a player who pressed start, and a watcher allowed or forbidden to
 // see a hand. Names come from outside: a '<' in them becomes the full-width
-// one, so that no name can open a tag of its own.
+// one, and a lead byte left at a name's end is dropped, so that no name can
+// open a tag of its own or put the text after it out of step.
 #pragma once
 
 #include "afx/AfxString.h"

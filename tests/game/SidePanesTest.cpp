@@ -1,6 +1,7 @@
 // The side panes' portable parts: the operation pane's width bands, the look
 // permission's menu item and answer, and the game's chat lines as code page
 // 936 bytes.
+#include "controls/ChatMarkup.h"
 #include "game/GameChatLines.h"
 #include "game/GameNotifications.h"
 #include "game/LookPermission.h"
@@ -210,6 +211,45 @@ TEST_CASE("A name in a chat line cannot open a tag")
     CHECK(std::string(FormatPlayerStartedLine("<b>")) == "<c=8421504> \xa3\xbc" "b> \xd2\xd1\xbe\xad\xbf\xaa\xca\xbc\r\n");
     CHECK(std::string(FormatLookPermissionLine("<i>", TRUE, "a<b")) ==
           " <c=2906200>\xa3\xbci>\xd4\xca\xd0\xed" "a\xa3\xbc" "b\xbf\xb4\xc5\xc6 \r\n");
-    // A lead byte at the end stands alone and is kept.
-    CHECK(std::string(QuoteChatName("a<\xd5")) == "a\xa3\xbc\xd5");
+    // A lead byte at the end is no character: dropped.
+    CHECK(std::string(QuoteChatName("a<\xd5")) == "a\xa3\xbc");
+}
+
+namespace {
+// The tags the chat finds in a line, as the chat pane reads it.
+std::vector<std::string> Tags(const CString& line)
+{
+    std::vector<std::string> tags;
+    int position = 0;
+    ChatRun run;
+    while (ChatMarkup::NextRun(line, line.GetLength(), position, run)) {
+        if (line.GetAt(run.start) == '<')
+            tags.push_back(std::string(line.GetString() + run.start, run.tagLength ? run.tagLength : run.length));
+    }
+    return tags;
+}
+} // namespace
+
+TEST_CASE("Whatever the names hold, the chat finds only the lines' own tags")
+{
+    const char* names[] = {
+        "<c=255>red<>",
+        "\xd5",          // a lone lead byte: it would eat the next byte
+        "\xd5<c=255>",   // a '<' hidden behind a lead byte, safe only while in step
+        "x\xd5<c=255>",
+        "<<>>",
+        "a\xd5\xd5<",
+        ">",
+        "",
+    };
+    for (const char* first : names) {
+        for (const char* second : names) {
+            CAPTURE(first);
+            CAPTURE(second);
+            CHECK(Tags(FormatLookPermissionLine(first, TRUE, second)) == std::vector<std::string>{"<c=2906200>"});
+            CHECK(Tags(FormatLookPermissionLine(first, FALSE, second)) == std::vector<std::string>{"<c=2906200>"});
+        }
+        CHECK(Tags(FormatPlayerStartedLine(first)) == std::vector<std::string>{"<c=8421504>"});
+    }
+    CHECK(Tags(FormatRoundStartLine(2, 10)) == (std::vector<std::string>{"<c=255>", "<>"}));
 }
