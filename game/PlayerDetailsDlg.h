@@ -14,8 +14,8 @@ class CPlayerDetailsDlg : public CDialog {
 public:
     CPlayerDetailsDlg();
 
-    // The record as the hall sent it; FALSE, with nothing changed, unless
-    // it holds a whole record.
+    // The record as the hall sent it, shown in the dialog once it is made;
+    // FALSE, with nothing changed, unless it holds a whole record.
     BOOL SetUserInfo(const BYTE* pRecord, size_t length);
     void SetUserInfo(const PlayerRecord& record);
     const PlayerRecord& GetRecord() const { return m_record; }

@@ -297,6 +297,22 @@ TEST_CASE("The details dialog shows the fields of a record and asks the hall aga
     CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_WIN_RATE) == "100%");
     CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_WINS) == "0");
 
+    // A watcher's record as the frame passes it: the watched seat's name, or none for a bad chair.
+    PlayerRecord watcher;
+    REQUIRE(ReadPlayerRecord(fresh.data(), fresh.size(), &watcher));
+    const CString seats[4] = {"Zero", "One", "Two", "Three"};
+    watcher.watcher = 1;
+    watcher.chairNo = 1;
+    SetWatchedName(watcher, seats);
+    dlg.SetUserInfo(watcher);
+    CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_WATCHING) == "One");
+    CHECK(dlg.GetRecord().chairNo == 1);
+    watcher.chairNo = 9;
+    SetWatchedName(watcher, seats);
+    dlg.SetUserInfo(watcher);
+    CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_WATCHING).empty());
+    CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_NAME) == "\xd5\xc5\xc8\xfd");
+
     // "Close" and Escape hide the dialog; it lives on to be shown again.
     HWND close = GetDlgItem(dlg.m_hWnd, IDC_DETAILS_CLOSE);
     PostMessageA(close, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
