@@ -5,15 +5,19 @@
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
+#include "framework/HallFiles.h"
 #include "framework/SoundResource.h"
 #include "game/PlayerDetailsDlg.h"
 #include "game/SettingsDlg.h"
 #include "resources/resource.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/Screenshot.h"
 
 #include <doctest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -331,4 +335,74 @@ TEST_CASE("The details dialog shows the fields of a record and asks the hall aga
     dlg.DestroyWindow();
     main.DestroyWindow();
     hall.DestroyWindow();
+}
+
+namespace {
+// A hall configuration file of the test's own in the system folder, naming a
+// hall folder beside the test with a portrait in it; what was there before
+// comes back at the end.
+class CPortraitHall {
+public:
+    CPortraitHall() : m_config(static_cast<LPCSTR>(GetHallConfigPath()))
+    {
+        REQUIRE(!m_config.empty());
+        std::ifstream in(m_config, std::ios::binary);
+        m_existed = static_cast<bool>(in);
+        std::ostringstream saved;
+        saved << in.rdbuf();
+        m_saved = saved.str();
+        const std::string hall = std::string(static_cast<LPCSTR>(g_app.GetExeFolder())) + "details hall\\";
+        for (const char* sub : {"", "Share\\", "Share\\Image\\", "Share\\Image\\portrait\\"})
+            CreateDirectoryA((hall + sub).c_str(), nullptr);
+        std::ofstream(m_config, std::ios::binary | std::ios::trunc) << "[SYSTEM]\r\nExePath=" << hall << "hall.exe\r\n";
+        m_portrait = hall + "Share\\Image\\portrait\\77_0.bmp";
+    }
+    ~CPortraitHall()
+    {
+        if (m_existed)
+            std::ofstream(m_config, std::ios::binary | std::ios::trunc) << m_saved;
+        else
+            DeleteFileA(m_config.c_str());
+        DeleteFileA(m_portrait.c_str());
+    }
+    std::string m_portrait;
+
+private:
+    std::string m_config;
+    std::string m_saved;
+    bool m_existed = false;
+};
+} // namespace
+
+TEST_CASE("The details dialog shows the player's portrait from the hall's folder when there is one")
+{
+    CPortraitHall hall;
+    REQUIRE(WriteBmpFile(hall.m_portrait, 32, 32, RGB(200, 30, 40)));
+    CWnd main;
+    REQUIRE(MakeWindow(main, "main", 700, 200));
+    afx::CDestroyFirst<CPlayerDetailsDlg> dlg;
+    REQUIRE(dlg.Create(IDD_PLAYER_DETAILS, &main));
+    std::vector<BYTE> record = FixtureRecord(1, 1, 0);
+    Put32(record, 72, 77);
+    REQUIRE(dlg.SetUserInfo(record.data(), record.size()));
+    dlg.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.ShowWindow(SW_SHOWNOACTIVATE);
+    PumpUntil([] { return false; }, 300);
+    CPixels shot;
+    REQUIRE(CaptureClient(dlg.m_hWnd, shot));
+    CHECK(shot.At(10, 4) == RGB(200, 30, 40));
+    CHECK(shot.At(41, 35) == RGB(200, 30, 40));
+    CHECK(shot.CountOtherThan(CRect(10, 4, 42, 36), RGB(200, 30, 40)) == 0);
+    CHECK(shot.At(9, 4) == RGB(255, 255, 255));
+    CHECK(shot.At(42, 36) == RGB(255, 255, 255));
+    CHECK(ItemText(dlg.m_hWnd, IDC_DETAILS_WIN_RATE) == "50.00%");
+
+    // A player without a portrait file: the program's icon takes its place.
+    Put32(record, 72, 78);
+    REQUIRE(dlg.SetUserInfo(record.data(), record.size()));
+    PumpUntil([] { return false; }, 200);
+    REQUIRE(CaptureClient(dlg.m_hWnd, shot));
+    CHECK(shot.CountOtherThan(CRect(10, 4, 42, 36), RGB(200, 30, 40)) > 500);
+    dlg.DestroyWindow();
+    main.DestroyWindow();
 }
