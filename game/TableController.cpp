@@ -83,6 +83,15 @@ void CTableController::ParkButton(UINT id)
     m_buttons.ShowButton(id, FALSE);
 }
 
+// Buttons for my turn are up: automatic play acts after 1 to 3 s, and the
+// window asks for attention.
+void CTableController::OfferTurn()
+{
+    if (m_bAutoPlay)
+        m_timers.SetTimer(TABLE_TIMER_AUTO_PLAY, AUTO_PLAY_MS + m_timers.RandomDelaySteps() * 1000);
+    m_window.FlashIfNotForeground();
+}
+
 void CTableController::ShowPassPlayButtons(BOOL bShow)
 {
     if (!bShow || IsWatching()) {
@@ -94,9 +103,7 @@ void CTableController::ShowPassPlayButtons(BOOL bShow)
     const int y = m_window.GetHeight() - kButtonRise;
     PlaceButton(TABLE_BTN_PASS, w / 2 - 81, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_PLAY, w / 2 + 10, y, kButtonWidth, kButtonHeight);
-    if (m_bAutoPlay)
-        m_timers.SetTimer(TABLE_TIMER_AUTO_PLAY, AUTO_PLAY_MS + m_timers.RandomDelaySteps() * 1000);
-    m_window.FlashIfNotForeground();
+    OfferTurn();
 }
 
 void CTableController::ShowSoloButtons(BOOL bShow)
@@ -112,9 +119,7 @@ void CTableController::ShowSoloButtons(BOOL bShow)
     PlaceButton(TABLE_BTN_SOLO_1, w / 2 - 126, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_SOLO_2, w / 2 - 35, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_SOLO_0, w / 2 + 55, y, kButtonWidth, kButtonHeight);
-    if (m_bAutoPlay)
-        m_timers.SetTimer(TABLE_TIMER_AUTO_PLAY, AUTO_PLAY_MS + m_timers.RandomDelaySteps() * 1000);
-    m_window.FlashIfNotForeground();
+    OfferTurn();
 }
 
 void CTableController::ShowStartButton(BOOL bShow)
@@ -155,9 +160,7 @@ void CTableController::ShowFourButtons()
     PlaceButton(TABLE_BTN_PASS, w / 2 + 10, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_PLAY, w / 2 + 101, y, kButtonWidth, kButtonHeight);
     m_nFourButtons = FOUR_BUTTONS;
-    if (m_bAutoPlay)
-        m_timers.SetTimer(TABLE_TIMER_AUTO_PLAY, AUTO_PLAY_MS + m_timers.RandomDelaySteps() * 1000);
-    m_window.FlashIfNotForeground();
+    OfferTurn();
 }
 
 void CTableController::EnableTurnButtons()
@@ -303,8 +306,9 @@ void CTableController::DoPlayCards()
 {
     // A handed-back play is offered again a bounded number of times; a
     // server that keeps handing it back gets the table taken from it.
-    for (int attempt = 0; TryPlay(attempt < RETURNED_PLAY_RETRIES) < 0; ++attempt) {
-    }
+    int attempt = 0;
+    while (TryPlay(attempt < RETURNED_PLAY_RETRIES) < 0)
+        ++attempt;
 }
 
 int CTableController::TryPlay(BOOL bRetryAllowed)
@@ -598,8 +602,7 @@ void CTableController::OnCardsPlayed(const CardsPlayedNotice& notice)
         return;
     ShowPassPlayButtons(FALSE);
     int played[CARD_SLOTS];
-    CCardArea::ClearCards(played);
-    std::copy(notice.anCards, notice.anCards + std::min(notice.nCount, static_cast<int>(CARD_SLOTS)), played);
+    std::copy(notice.anCards, notice.anCards + CARD_SLOTS, played);
     MoveClock(a, notice.nNextChair, notice.bLead);
 
     m_nLastPlaySeat = a;

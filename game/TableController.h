@@ -4,6 +4,8 @@
 // notifications. The pane forwards its commands, mouse input, timers and the
 // notifications here and implements the ports (TablePorts.h) over its
 // windows; the models are the card area and the application's table state.
+// The pane's ITableView::CanPlaySelection answers CanPlaySelection here, so
+// that the card area's hints judge candidates as a play would be judged.
 // UI thread only.
 #pragma once
 
@@ -121,6 +123,7 @@ private:
     void BeginMyTurn();
     void EnableTurnButtons();
     void ShowFourButtons();
+    void OfferTurn();
     void PlaceButton(UINT id, int x, int y, int cx, int cy);
     void ParkButton(UINT id);
     void ClearPlayed(int seat);

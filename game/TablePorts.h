@@ -110,7 +110,8 @@ class ITableTimers {
 public:
     virtual void SetTimer(UINT id, UINT ms) = 0;
     virtual void KillTimer(UINT id) = 0;
-    // 0, 1 or 2: the extra seconds before automatic play acts on a turn.
+    // 0, 1 or 2: the extra seconds before automatic play acts on a turn
+    // (the pane: the C library's generator seeded with the time each time).
     virtual int RandomDelaySteps() = 0;
 
 protected:
