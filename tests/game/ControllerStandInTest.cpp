@@ -90,6 +90,7 @@ public:
     int m_nPlays = 0;
     int m_nPasses = 0;
     int m_nStatusRequests = 0;
+    int m_nReturned = 0;
     std::vector<std::string> m_forced;
 
 private:
@@ -106,8 +107,10 @@ private:
             *lead = turn.bLead;
             return 1;
         }
-        if (returned13 && reply.id == RES_CARDS_RETURNED && ParseReturnedCards(reply.body.data(), length, &back))
+        if (returned13 && reply.id == RES_CARDS_RETURNED && ParseReturnedCards(reply.body.data(), length, &back)) {
             std::memcpy(returned13, back.anCards, sizeof back.anCards);
+            ++m_nReturned;
+        }
         return 0;
     }
 
@@ -310,19 +313,25 @@ std::string Deal(std::initializer_list<int> chairOrder)
 }
 } // namespace
 
-TEST_CASE("Three rounds in automatic play against three robots: every request taken, every result shown")
+TEST_CASE("Twenty rounds in automatic play against three robots: every request taken, every result shown")
 {
-    CWireTable t("seed=11 turn=20 robot-solo=0.5", "controller-three-rounds.log", 2);
-    for (int round = 1; round <= 3; ++round) {
+    CWireTable t("seed=11 turn=20 robot-solo=0.5", "controller-rounds.log", 2);
+    for (int round = 1; round <= 20; ++round) {
         CAPTURE(round);
+        // Now and then my next play is handed back twice: the table then
+        // comes from the server in whatever turn that is.
+        if (round % 4 == 2)
+            REQUIRE(t.Server().Ok("table-return times=2"));
         REQUIRE(t.PlayRound());
         REQUIRE(t.m_titles.size() == static_cast<size_t>(round));
-        CHECK(t.m_titles.back().compare(0, 3, "\xb5\xda" + std::to_string(round)) == 0);
+        const std::string heading = "\xb5\xda" + std::to_string(round) + "\xbe\xd6";
+        CHECK(t.m_titles.back().compare(0, heading.size(), heading) == 0);
         CHECK(t.m_area.CountHand(SEAT_ME) == 0);
         CHECK(t.m_state.IsIdle());
     }
-    CHECK(t.m_net.m_nPlays > 0);
-    CHECK(t.m_net.m_nStatusRequests == 0);
+    CHECK(t.m_net.m_nPlays > 20);
+    CHECK(t.m_net.m_nStatusRequests >= 3);
+    CHECK(t.m_net.m_nReturned == 2 * t.m_net.m_nStatusRequests);
     CHECK(t.Server().Command("table-faults") == "ok 0 ");
     CHECK(t.Server().Command("errors") == "ok 0 ");
 }
