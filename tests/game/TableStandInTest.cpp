@@ -3,6 +3,7 @@
 // 127.0.0.1. The stand-in judges every play with its own rules; ours must
 // agree with it on every play's type and on which of two plays beats the
 // other.
+#include "game/GameNotifications.h"
 #include "tests/game/PosixStandIn.h"
 #include "tests/game/ScriptedPlayer.h"
 
@@ -235,4 +236,100 @@ TEST_CASE("The stand-in refuses what a client must not send, and says why")
 
     REQUIRE_MESSAGE(me.FinishRound(), me.Failure());
     CHECK(TablePlays(table.server, 1) == me.Judgements());
+}
+
+TEST_CASE("The table status for a resync, refused on request; a play handed back as often as asked")
+{
+    Table table("seed=7 turn=20 robot-solo=0", "table-status.log");
+    // My chair 0 holds cards 0..12 and leads.
+    std::string deal = "table-deal";
+    for (int id = 0; id < 52; ++id)
+        deal += " " + std::to_string(id);
+    REQUIRE(table.server.Ok(deal));
+    const GameRequester mine = Me(0);
+    CScriptedPlayer me(&table.wire, mine, 7);
+    REQUIRE_MESSAGE(me.StartRound(), me.Failure());
+
+    GameRequestBody body;
+    WireMessage reply;
+    TableStatusRecord status;
+    auto askStatus = [&](const GameRequester& who) {
+        BuildTableStatusRequest(who, &body);
+        REQUIRE(table.wire.Request(REQ_GET_TABLE_STATUS, body.abData, body.nLength, &reply));
+        return reply.id == RES_OK
+            && ParseTableStatusReply(reply.body.data(), static_cast<int>(reply.body.size()), &status);
+    };
+    REQUIRE(askStatus(mine));
+    CHECK(reply.body.size() == RILO_TABLE_STATUS_SIZE);
+    CHECK(status.nRound == 1);
+    CHECK(status.nCurrentChair == 0);
+    CHECK(status.dwStatus == 0x101u);
+    CHECK(status.nTurnSeconds == 20);
+    CHECK(status.nPlaysSinceLead == 0);
+    for (int c = 0; c < 4; ++c)
+        CHECK(status.anCardsLeft[c] == 13);
+    for (int i = 0; i < 13; ++i)
+        CHECK(status.anOwnCards[i] == i);
+
+    // Handed back twice, taken the third time; the robots then play round to me.
+    REQUIRE(table.server.Ok("table-return times=2"));
+    const int one[13] = {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    BuildPlayRequest(mine, one, &body);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        CAPTURE(attempt);
+        REQUIRE(table.wire.Request(REQ_PLAY_CARDS, body.abData, body.nLength, &reply));
+        if (attempt < 3) {
+            CHECK(reply.id == RES_CARDS_RETURNED);
+            ReturnedCards back;
+            REQUIRE(ParseReturnedCards(reply.body.data(), static_cast<int>(reply.body.size()), &back));
+            CHECK(back.nCount == 1);
+            CHECK(back.anCards[0] == 1);
+        } else {
+            CHECK(reply.id == RES_OK);
+        }
+    }
+    REQUIRE(askStatus(mine));
+    CHECK(status.anCardsLeft[0] == 12);
+    CHECK(status.anOwnCards[0] == 0);
+    CHECK(status.anOwnCards[1] == 2);
+    CHECK(status.anOwnCards[12] == -1);
+    CHECK(status.nCurrentChair == 0); // the robots answered at once
+
+    REQUIRE(table.server.Ok("table-status fail"));
+    CHECK_FALSE(askStatus(mine));
+    CHECK(reply.id == 1010);
+    REQUIRE(table.server.Ok("table-status ok"));
+    CHECK(askStatus(mine));
+    // A chair that is not mine gets nothing, and the stand-in says so.
+    CHECK_FALSE(askStatus(Me(2)));
+    CHECK(reply.id == 1010);
+    CHECK(table.server.Command("table-faults") == "ok 1 table status asked for chair 2");
+}
+
+TEST_CASE("The first turn's own limit: a forced request before it ends is refused")
+{
+    Table table("seed=3 turn=1 first-turn=3 robot-solo=0", "table-first-turn.log");
+    std::string deal = "table-deal";
+    for (int c : {1, 2, 3, 0})
+        for (int i = 0; i < 13; ++i)
+            deal += " " + std::to_string(13 * c + i);
+    REQUIRE(table.server.Ok(deal));
+    REQUIRE(table.server.Ok("table-idle 3"));
+    const GameRequester mine = Me(0);
+    CScriptedPlayer me(&table.wire, mine, 3);
+    REQUIRE_MESSAGE(me.StartRound(), me.Failure());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    GameRequestBody body;
+    BuildForcedPlayRequest(mine, 9003, 3, &body);
+    REQUIRE(table.wire.Send(REQ_PLAY_CARDS, body.abData, body.nLength, false));
+    CHECK(WaitFaults(table.server, 1) == "ok 1 refused forced play for chair 3: its time has not run out");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    REQUIRE(table.wire.Send(REQ_PLAY_CARDS, body.abData, body.nLength, false));
+    WireMessage push;
+    bool played = false;
+    while (!played && table.wire.Next(&push, 5000))
+        played = push.id == NTF_CARDS_PLAYED && push.body.size() >= 88 && push.body[4] == 3 && push.body[84] == 1;
+    CHECK(played); // chair 3 led with card 1
+    CHECK(table.server.Command("table-faults") == "ok 1 refused forced play for chair 3: its time has not run out");
+    REQUIRE(table.server.Ok("table-idle -"));
 }

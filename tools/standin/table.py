@@ -8,11 +8,14 @@ its own (cards.py).
     install(server)    handlers of the game's requests and the control commands below
 
 Control commands (one line each, answers "ok ..." or "err ..."):
-  table-config KEY=VALUE...  seed=N (deals), turn=S (turn seconds sent), humans=N
-                             (clients to wait for), robot-solo=P (robots take the solo, 0..1)
+  table-config KEY=VALUE...  seed=N (deals), turn=S (turn seconds sent), first-turn=S (the
+                             round's first turn, whose clock the client fixes; default: turn),
+                             humans=N (clients to wait for), robot-solo=P (robots take the solo, 0..1)
   table-deal ID*52           the next round's deal: 13 ids for chair 0, then 1, 2, 3
-  table-return [IDS|-]       the next own play is answered RES_CARDS_RETURNED with these
-                             ids (none: the played ones; "-": no cards) and not applied
+  table-return [IDS|-] [times=N]  the next own play (the next N) is answered RES_CARDS_RETURNED
+                             with these ids (none: the played ones; "-": no cards) and not applied
+  table-status ok|fail       the table-status request (201140) is answered with the chair's
+                             300-byte status (the default), or refused (RES_REQUEST_FAILED)
   table-idle CHAIR|-         the robot at the chair does nothing on its turns
   table-plays ROUND          -> ok N CHAIR:TYPE:BEATS:REVERSE:IDS ...  every play of the round
                              with the stand-in's judgement: its type, whether it beats the play
@@ -32,6 +35,7 @@ REQ_READY = 201160
 REQ_PLAY_CARDS = 221080
 REQ_PASS = 223000
 REQ_SOLO = 401003
+REQ_GET_TABLE_STATUS = 201140
 RES_OK = 10
 RES_REQUEST_FAILED = 1010
 RES_CARDS_RETURNED = 221100
@@ -70,6 +74,12 @@ class Table:
         self.robot_solo = 0.5
         self.fixed_deal = None
         self.return_next = None
+        self.return_times = 0
+        self.status_fails = False
+        self.first_turn_seconds = None
+        self.turns_taken = 0
+        self.first_player = -1
+        self.marks = [0, 0, 0, 0]   # shown special cards per chair: 1 card 39, 2 card 50
         self.idle = set()
         self.seats = {}          # chair -> (session, user id, head)
         self.ready = set()
@@ -146,6 +156,9 @@ class Table:
         hands = [deck[13 * c:13 * c + 13] for c in range(4)]
         self.round = cards.Round(hands)
         self.solo_chosen = False
+        self.turns_taken = 0
+        self.marks = [0, 0, 0, 0]
+        self.first_player = self.round.current
         self.deal_chair = (self.deal_chair + 3) % 4 if self.round_number > 1 else 0
         self.plays[self.round_number] = []
         solo = self.round.solo_holder if self.round.solo_holder is not None else -1
@@ -215,7 +228,9 @@ class Table:
                 return
             if self.return_next is not None:
                 back = ids if self.return_next == "same" else self.return_next
-                self.return_next = None
+                self.return_times -= 1
+                if self.return_times <= 0:
+                    self.return_next = None
                 if request.reply_expected:
                     session.reply(request, RES_CARDS_RETURNED,
                                   body(24 + 4 * len(back), [(16, len(back))], [(24, back, len(back))]))
@@ -259,12 +274,65 @@ class Table:
         if request.reply_expected:
             session.reply(request, RES_REQUEST_FAILED, b"")
 
+    def on_status(self, session, request):
+        with self.lock:
+            if len(request.body) != 32 or not request.reply_expected:
+                self.fault("table-status body of %d bytes, reply expected %d"
+                           % (len(request.body), request.reply_expected))
+                return self.refuse(session, request)
+            chair = words(request.body, 12, 1)[0]
+            if self.seats.get(chair, (None,))[0] is not session:
+                self.fault("table status asked for chair %d" % chair)
+                return self.refuse(session, request)
+            if self.status_fails:
+                return self.refuse(session, request)
+            session.reply(request, RES_OK, self.status(chair))
+
+    def status(self, chair):
+        """The 300-byte table status as the chair sees it."""
+        r = self.round
+        running = r is not None and not r.over
+        word = 0
+        if running:
+            word = 0x101 | (0 if r.lead else 0x200)
+        fields = [(0, self.round_number), (4, 0), (8, BASE_SCORE), (12, r.current if running else -1),
+                  (16, word), (20, self.deal_chair), (24, self.first_player if r else -1),
+                  (28, self.turn_seconds), (32, 4), (36, 2), (40, 0), (44, 0 if not running or r.lead else 1)]
+        lists = []
+        if running and r.last is not None and not r.lead:
+            fields += [(48, r.last[0]), (52, r.last[1].type)]
+            lists.append((56, r.last[1].cards, 13))
+        else:
+            fields += [(48, -1), (52, 0)]
+            lists.append((56, [], 13))
+        solo = -1
+        if running and r.solo_holder is not None and r.solo_holder not in r.first_turn_done and not self.solo_chosen:
+            solo = r.solo_holder
+        for c in range(4):
+            fields += [(108 + 4 * c, len(r.hands[c]) if running else 0), (176 + 4 * c, self.marks[c] if running else 0),
+                       (204 + 4 * c, 0), (220 + 4 * c, self.totals[c])]
+        fields += [(192, 0), (196, 0), (200, solo)]
+        own = sorted(r.hands[chair]) if running else []
+        lists.append((124, own, 13))
+        data = bytearray(body(300, fields, lists))
+        for c in range(4):
+            team = r.team[c] if r else 0
+            struct.pack_into("<iiiBBBB", data, 236 + 16 * c, c, -1, 0, 0, 255, team, int(c in self.ever_finished))
+        return bytes(data)
+
+    def turn_limit(self):
+        """Seconds a turn lasts before another client may act for it."""
+        if self.turns_taken == 0 and self.first_turn_seconds is not None:
+            return self.first_turn_seconds
+        return self.turn_seconds
+
     # --- the round ---
 
     def solo_choice(self, chair, choice):
         self.solo_chosen = True
         if choice == 1:
             self.round.solo_declared = True
+            self.marks[chair] = 3
             self.push_all(NTF_SOLO_DECLARED, body(16, [(12, chair)]))
 
     def judgement(self, chair, play):
@@ -284,6 +352,10 @@ class Table:
         self.judgement(chair, play)
         was_lead = r.lead
         r.play(chair, ids)
+        self.turns_taken += 1
+        for bit, card in ((1, cards.SPECIAL_1), (2, cards.SPECIAL_2)):
+            if card in ids:
+                self.marks[chair] |= bit
         self.turn_started = time.monotonic()
         skip = None
         if asked:
@@ -301,6 +373,7 @@ class Table:
     def apply_pass(self, chair, asked=None):
         r = self.round
         r.pass_turn(chair)
+        self.turns_taken += 1
         self.turn_started = time.monotonic()
         skip = None
         if asked:
@@ -316,7 +389,7 @@ class Table:
         what = "forced %s for chair %d" % ("play" if play else "pass", chair)
         if not r or r.over or chair != r.current or user != self.user(chair):
             return self.fault("refused %s: not its turn (user %d)" % (what, user))
-        if time.monotonic() - self.turn_started < self.turn_seconds:
+        if time.monotonic() - self.turn_started < self.turn_limit():
             return self.fault("refused %s: its time has not run out" % what)
         last_single = r.last is not None and len(r.last[1].cards) == 1
         if play and not (r.lead or (len(r.hands[chair]) == 1 and last_single)):
@@ -399,6 +472,8 @@ class Table:
                         self.rng = random.Random(self.seed)
                     elif key == "turn":
                         self.turn_seconds = int(value)
+                    elif key == "first-turn":
+                        self.first_turn_seconds = int(value)
                     elif key == "humans":
                         self.humans_expected = int(value)
                     elif key == "robot-solo":
@@ -413,7 +488,15 @@ class Table:
                 self.fixed_deal = deck
                 return "ok"
             if cmd == "table-return":
+                times = [int(x[6:]) for x in rest if x.startswith("times=")]
+                rest = [x for x in rest if not x.startswith("times=")]
                 self.return_next = "same" if not rest else [] if rest[0] == "-" else [int(x) for x in rest]
+                self.return_times = times[0] if times else 1
+                return "ok"
+            if cmd == "table-status":
+                if rest[0] not in ("ok", "fail"):
+                    raise ValueError("table-status ok|fail")
+                self.status_fails = rest[0] == "fail"
                 return "ok"
             if cmd == "table-idle":
                 self.idle = set() if rest[0] == "-" else {int(rest[0])}
@@ -432,8 +515,8 @@ class Table:
         raise ValueError("unknown command %r" % cmd)
 
 
-COMMANDS = ("table-config", "table-deal", "table-return", "table-idle", "table-plays", "table-round",
-            "table-faults")
+COMMANDS = ("table-config", "table-deal", "table-return", "table-status", "table-idle", "table-plays",
+            "table-round", "table-faults")
 
 
 def install(server):
@@ -442,6 +525,7 @@ def install(server):
     server.handle(REQ_PLAY_CARDS, table.on_play)
     server.handle(REQ_PASS, table.on_pass)
     server.handle(REQ_SOLO, table.on_solo)
+    server.handle(REQ_GET_TABLE_STATUS, table.on_status)
     for name in COMMANDS:
         server.commands[name] = table.command
     server.table = table
