@@ -9,6 +9,8 @@
 #include <doctest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 struct CLayoutCase {
