@@ -18,7 +18,6 @@ const UINT kLandscapeBase = 28660;
 const UINT kPortraitBase = 28720;
 const UINT kMaskBase = 28597;
 const UINT kBackBase = 28788;
-const COLORREF kCardKey = 0xFFFF00;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kHighlight = 0x00FFFF; // yellow
@@ -53,8 +52,7 @@ BOOL IsCardId(int card) { return card >= 0 && card < 52; }
 } // namespace
 
 CTablePainter::CTablePainter()
-    : m_hDigits(nullptr), m_hAutoSign(nullptr), m_hBadgeLabels(nullptr), m_hBadgeDigits(nullptr), m_hMarkA(nullptr),
-      m_hMarkB(nullptr), m_hBanner(nullptr), m_crBackground(0x004000), m_hCloth(nullptr), m_nFrameWidth(0),
+    : m_hBanner(nullptr), m_crBackground(0x004000), m_hCloth(nullptr), m_nFrameWidth(0),
       m_nFrameHeight(0)
 {
     memset(m_aFace, 0, sizeof(m_aFace));
@@ -62,6 +60,7 @@ CTablePainter::CTablePainter()
     memset(m_aPortrait, 0, sizeof(m_aPortrait));
     memset(m_aMask, 0, sizeof(m_aMask));
     memset(m_aBack, 0, sizeof(m_aBack));
+    memset(m_aPictures, 0, sizeof(m_aPictures));
     m_hImageDC = CreateCompatibleDC(nullptr);
     m_hMaskDC = CreateCompatibleDC(nullptr);
 
@@ -102,9 +101,11 @@ void CTablePainter::FreeCards()
 
 void CTablePainter::FreePictures()
 {
-    for (HBITMAP* bitmap : {&m_hDigits, &m_hAutoSign, &m_hBadgeLabels, &m_hBadgeDigits, &m_hMarkA, &m_hMarkB,
-             &m_hBanner})
-        FreeOne(*bitmap);
+    for (KeyedPicture& picture : m_aPictures) {
+        FreeOne(picture.hImage);
+        FreeOne(picture.hMask);
+    }
+    FreeOne(m_hBanner);
 }
 
 BOOL CTablePainter::LoadCards(LPCSTR libraryPath)
@@ -132,27 +133,52 @@ BOOL CTablePainter::LoadCards(LPCSTR libraryPath)
     memcpy(m_aPortrait, all + 2 * FACES, sizeof(m_aPortrait));
     memcpy(m_aMask, all + 3 * FACES, sizeof(m_aMask));
     memcpy(m_aBack, all + 3 * FACES + MASKS, sizeof(m_aBack));
+    for (int c = 0; c < FACES; ++c) {
+        BlackOutMasked(m_aFace[c], m_aMask[MASK_FACE]);
+        BlackOutMasked(m_aLandscape[c], m_aMask[MASK_LANDSCAPE]);
+        BlackOutMasked(m_aPortrait[c], m_aMask[MASK_PORTRAIT]);
+    }
+    const int kBackMasks[BACKS] = {MASK_FACE, MASK_LANDSCAPE, MASK_PORTRAIT, MASK_LANDSCAPE, MASK_PORTRAIT};
+    for (int i = 0; i < BACKS; ++i)
+        BlackOutMasked(m_aBack[i], m_aMask[kBackMasks[i]]);
     return TRUE;
 }
 
 BOOL CTablePainter::LoadPictures(HINSTANCE module)
 {
-    FreeOne(m_hDigits);
-    FreeOne(m_hAutoSign);
-    FreeOne(m_hBadgeLabels);
-    FreeOne(m_hBadgeDigits);
-    FreeOne(m_hMarkA);
-    FreeOne(m_hMarkB);
+    for (KeyedPicture& picture : m_aPictures) {
+        FreeOne(picture.hImage);
+        FreeOne(picture.hMask);
+    }
     const struct {
-        HBITMAP* target;
         UINT id;
-    } kPictures[] = {{&m_hDigits, IDB_CLOCK_DIGITS}, {&m_hAutoSign, IDB_AUTO_PLAY_SIGN},
-        {&m_hBadgeLabels, IDB_BADGE_LABELS}, {&m_hBadgeDigits, IDB_BADGE_DIGITS}, {&m_hMarkA, IDB_MARK_A},
-        {&m_hMarkB, IDB_MARK_B}};
+        COLORREF key;
+    } kPictures[PICTURES] = {{IDB_CLOCK_DIGITS, kGreen}, {IDB_AUTO_PLAY_SIGN, kWhite}, {IDB_BADGE_LABELS, kWhite},
+        {IDB_BADGE_DIGITS, kWhite}, {IDB_MARK_A, kWhite}, {IDB_MARK_B, kWhite}};
     BOOL bAll = TRUE;
-    for (const auto& picture : kPictures) {
-        *picture.target = LoadBitmapA(module, MAKEINTRESOURCEA(picture.id));
-        bAll = bAll && *picture.target != nullptr;
+    for (int i = 0; i < PICTURES; ++i) {
+        KeyedPicture& picture = m_aPictures[i];
+        picture.hImage = LoadBitmapA(module, MAKEINTRESOURCEA(kPictures[i].id));
+        BITMAP info;
+        if (!picture.hImage || !GetObjectA(picture.hImage, sizeof(info), &info)) {
+            bAll = FALSE;
+            continue;
+        }
+        // Mask 1 where the picture shows its key colour.
+        picture.hMask = CreateBitmap(info.bmWidth, info.bmHeight, 1, 1, nullptr);
+        if (!picture.hMask) {
+            FreeOne(picture.hImage);
+            bAll = FALSE;
+            continue;
+        }
+        HGDIOBJ oldImage = SelectObject(m_hImageDC, picture.hImage);
+        HGDIOBJ oldMask = SelectObject(m_hMaskDC, picture.hMask);
+        const COLORREF oldBk = SetBkColor(m_hImageDC, kPictures[i].key);
+        ::BitBlt(m_hMaskDC, 0, 0, info.bmWidth, info.bmHeight, m_hImageDC, 0, 0, SRCCOPY);
+        SetBkColor(m_hImageDC, oldBk);
+        SelectObject(m_hMaskDC, oldMask);
+        SelectObject(m_hImageDC, oldImage);
+        BlackOutMasked(picture.hImage, picture.hMask);
     }
     return bAll;
 }
@@ -174,25 +200,53 @@ BOOL CTablePainter::LoadBannerPicture(LPCSTR path)
 
 // ---- transfers
 
-void CTablePainter::DrawCard(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, HBITMAP hMask) const
+void CTablePainter::BlackOutMasked(HBITMAP hImage, HBITMAP hMask) const
 {
     if (!hImage || !hMask)
         return;
+    BITMAP info;
+    if (!GetObjectA(hImage, sizeof(info), &info))
+        return;
     HGDIOBJ oldImage = SelectObject(m_hImageDC, hImage);
     HGDIOBJ oldMask = SelectObject(m_hMaskDC, hMask);
-    MaskedBlit(pDC->m_hDC, x, y, width, height, m_hImageDC, m_hMaskDC, 0, 0, kCardKey);
+    // Mask 1 gives the background colour, black; 0 the text colour, white.
+    const COLORREF oldBk = SetBkColor(m_hImageDC, RGB(0, 0, 0));
+    const COLORREF oldText = SetTextColor(m_hImageDC, RGB(255, 255, 255));
+    ::BitBlt(m_hImageDC, 0, 0, info.bmWidth, info.bmHeight, m_hMaskDC, 0, 0, SRCAND);
+    SetTextColor(m_hImageDC, oldText);
+    SetBkColor(m_hImageDC, oldBk);
     SelectObject(m_hMaskDC, oldMask);
     SelectObject(m_hImageDC, oldImage);
 }
 
-void CTablePainter::DrawKeyed(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, int xSrc,
-    COLORREF key) const
+void CTablePainter::DrawMasked(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, HBITMAP hMask,
+    int xSrc) const
 {
-    if (!hImage)
+    if (!hImage || !hMask)
         return;
-    HGDIOBJ old = SelectObject(m_hImageDC, hImage);
-    TransparentBlit(pDC->m_hDC, x, y, width, height, m_hImageDC, xSrc, 0, key);
-    SelectObject(m_hImageDC, old);
+    HDC dest = pDC->m_hDC;
+    HGDIOBJ oldImage = SelectObject(m_hImageDC, hImage);
+    HGDIOBJ oldMask = SelectObject(m_hMaskDC, hMask);
+    // The destination kept under mask 1 and cleared under 0, then the
+    // blacked-out image added.
+    const COLORREF oldBk = SetBkColor(dest, RGB(255, 255, 255));
+    const COLORREF oldText = SetTextColor(dest, RGB(0, 0, 0));
+    ::BitBlt(dest, x, y, width, height, m_hMaskDC, xSrc, 0, SRCAND);
+    SetTextColor(dest, oldText);
+    SetBkColor(dest, oldBk);
+    ::BitBlt(dest, x, y, width, height, m_hImageDC, xSrc, 0, SRCPAINT);
+    SelectObject(m_hMaskDC, oldMask);
+    SelectObject(m_hImageDC, oldImage);
+}
+
+void CTablePainter::DrawCard(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, HBITMAP hMask) const
+{
+    DrawMasked(pDC, x, y, width, height, hImage, hMask, 0);
+}
+
+void CTablePainter::DrawKeyed(CDC* pDC, int x, int y, int width, int height, int picture, int xSrc) const
+{
+    DrawMasked(pDC, x, y, width, height, m_aPictures[picture].hImage, m_aPictures[picture].hMask, xSrc);
 }
 
 HBITMAP CTablePainter::FaceOf(int seat, int card) const
@@ -215,13 +269,13 @@ void CTablePainter::DrawBadge(CDC* pDC, CTableState& state) const
     if (layout.bRefill)
         DrawBackground(pDC, layout.rcRefill);
     DrawKeyed(pDC, layout.label.rcDest.left, layout.label.rcDest.top, kBadgeLabelWidth, kBadgeLabelHeight,
-        m_hBadgeLabels, layout.label.nSourceX, kWhite);
+        PIC_BADGE_LABELS, layout.label.nSourceX);
     DrawKeyed(pDC, layout.secondLabel.rcDest.left, layout.secondLabel.rcDest.top, kBadgeSecondLabelWidth,
-        kBadgeLabelHeight, m_hBadgeLabels, layout.secondLabel.nSourceX, kWhite);
+        kBadgeLabelHeight, PIC_BADGE_LABELS, layout.secondLabel.nSourceX);
     for (int i = 0; i < layout.nDigits; ++i) {
         const BadgeCell& cell = layout.aDigits[i];
-        DrawKeyed(pDC, cell.rcDest.left, cell.rcDest.top, kBadgeDigitWidth, kBadgeDigitHeight, m_hBadgeDigits,
-            cell.nSourceX, kWhite);
+        DrawKeyed(pDC, cell.rcDest.left, cell.rcDest.top, kBadgeDigitWidth, kBadgeDigitHeight, PIC_BADGE_DIGITS,
+            cell.nSourceX);
     }
 }
 
@@ -260,9 +314,9 @@ void CTablePainter::DrawSeatMarks(CDC* pDC, const TableScene& scene, int seat) c
     SeatMarks marks;
     scene.pSeats->GetMarks(seat, marks);
     if (marks.bA)
-        DrawKeyed(pDC, marks.a.x, marks.a.y, MARK_WIDTH, MARK_HEIGHT, m_hMarkA, 0, kWhite);
+        DrawKeyed(pDC, marks.a.x, marks.a.y, MARK_WIDTH, MARK_HEIGHT, PIC_MARK_A, 0);
     if (marks.bB)
-        DrawKeyed(pDC, marks.b.x, marks.b.y, MARK_WIDTH, MARK_HEIGHT, m_hMarkB, 0, kWhite);
+        DrawKeyed(pDC, marks.b.x, marks.b.y, MARK_WIDTH, MARK_HEIGHT, PIC_MARK_B, 0);
 }
 
 void CTablePainter::DrawDealPile(CDC* pDC, const CDealPile& pile) const
@@ -344,8 +398,7 @@ void CTablePainter::DrawClockDigits(CDC* pDC, const CSeatState& seats) const
     if (!seats.GetClockDigits(digits))
         return;
     for (const ClockDigit& digit : digits)
-        DrawKeyed(pDC, digit.at.x, digit.at.y, CLOCK_DIGIT_WIDTH, CLOCK_DIGIT_HEIGHT, m_hDigits, digit.nSourceX,
-            kGreen);
+        DrawKeyed(pDC, digit.at.x, digit.at.y, CLOCK_DIGIT_WIDTH, CLOCK_DIGIT_HEIGHT, PIC_DIGITS, digit.nSourceX);
 }
 
 void CTablePainter::DrawReadyMarks(CDC* pDC, const TableScene& scene) const
@@ -367,7 +420,7 @@ void CTablePainter::DrawAutoPlaySign(CDC* pDC, const TableScene& scene) const
         return;
     CRect r;
     scene.pSeats->GetAutoSignRect(r);
-    DrawKeyed(pDC, r.left, r.top, AUTO_SIGN_WIDTH, AUTO_SIGN_HEIGHT, m_hAutoSign, 0, kWhite);
+    DrawKeyed(pDC, r.left, r.top, AUTO_SIGN_WIDTH, AUTO_SIGN_HEIGHT, PIC_AUTO_SIGN, 0);
 }
 
 void CTablePainter::DrawScene(CDC* pDC, TableScene& scene) const
@@ -428,6 +481,12 @@ BOOL CTablePainter::Paint(HDC hTarget, int width, int height, TableScene& scene)
     return ::BitBlt(hTarget, 0, 0, width, height, m_frame->m_hDC, 0, 0, SRCCOPY);
 }
 
+BOOL CTablePainter::CopyOut(HDC hTarget, const RECT& rect) const
+{
+    return ::BitBlt(hTarget, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_frame->m_hDC,
+        rect.left, rect.top, SRCCOPY);
+}
+
 BOOL CTablePainter::RepaintPlayed(HDC hTarget, TableScene& scene, int seat)
 {
     if (!m_frame || !scene.pArea || scene.pArea->CountPlayed(seat) == 0)
@@ -436,7 +495,139 @@ BOOL CTablePainter::RepaintPlayed(HDC hTarget, TableScene& scene, int seat)
     scene.pArea->GetPlayedRect(seat, r);
     DrawBackground(m_frame.get(), r);
     DrawPlayed(m_frame.get(), *scene.pArea, seat);
-    return ::BitBlt(hTarget, r.left, r.top, r.Width(), r.Height(), m_frame->m_hDC, r.left, r.top, SRCCOPY);
+    return CopyOut(hTarget, r);
+}
+
+BOOL CTablePainter::RepaintHand(HDC hTarget, TableScene& scene, int seat)
+{
+    if (!m_frame || !scene.pArea || !scene.pSeats || seat < 0 || seat >= TABLE_SEATS)
+        return FALSE;
+    CCardArea& area = *scene.pArea;
+    CDC* pDC = m_frame.get();
+    CRect r;
+    area.GetSeatHandRect(seat, r);
+    DrawBackground(pDC, r);
+    DrawSeatMarks(pDC, scene, seat);
+    int neighbours[2] = {-1, -1};
+    CTablePart::GetOtherPair(seat, neighbours[0], neighbours[1]);
+    BOOL bMineMeets = FALSE;
+    for (int other : neighbours) {
+        CRect theirs;
+        CRect both;
+        area.GetSeatHandRect(other, theirs);
+        if (!both.IntersectRect(&theirs, &r))
+            continue;
+        DrawHands(pDC, area, other);
+        bMineMeets = bMineMeets || other == SEAT_ME;
+    }
+    if (seat == SEAT_ME) {
+        for (int plateSeat : {SEAT_LEFT, SEAT_ME}) {
+            CRect plate;
+            CRect both;
+            scene.pSeats->GetSeatRect(plateSeat, plate);
+            if (both.IntersectRect(&plate, &r))
+                DrawNamePlate(pDC, scene, plateSeat);
+        }
+    }
+    DrawHands(pDC, area, seat);
+    if (bMineMeets)
+        DrawHands(pDC, area, SEAT_ME);
+    return CopyOut(hTarget, r);
+}
+
+BOOL CTablePainter::RepaintPlate(HDC hTarget, TableScene& scene, int seat)
+{
+    if (!m_frame || !scene.pArea || !scene.pSeats)
+        return FALSE;
+    CRect r;
+    scene.pSeats->GetSeatRect(seat, r);
+    if (r.IsRectEmpty())
+        return FALSE;
+    DrawBackground(m_frame.get(), r);
+    DrawNamePlate(m_frame.get(), scene, seat);
+    return CopyOut(hTarget, r);
+}
+
+BOOL CTablePainter::RepaintClock(HDC hTarget, TableScene& scene)
+{
+    if (!m_frame || !scene.pSeats)
+        return FALSE;
+    const CSeatState& seats = *scene.pSeats;
+    CRect r;
+    seats.GetClockRect(seats.GetClockSeat(), r);
+    if (r.IsRectEmpty())
+        return FALSE;
+    DrawBackground(m_frame.get(), r);
+    if (seats.GetSeconds() != 0)
+        DrawClockDigits(m_frame.get(), seats);
+    return CopyOut(hTarget, r);
+}
+
+BOOL CTablePainter::RepaintBadge(HDC hTarget, TableScene& scene)
+{
+    if (!m_frame || !scene.pState || !scene.pArea || !scene.pSeats)
+        return FALSE;
+    BadgeLayout layout;
+    scene.pState->LayoutBadge(layout);
+    DrawBackground(m_frame.get(), layout.rcBadge);
+    DrawNamePlate(m_frame.get(), scene, SEAT_TOP);
+    if (scene.bBadge)
+        DrawBadge(m_frame.get(), *scene.pState);
+    return CopyOut(hTarget, layout.rcBadge);
+}
+
+BOOL CTablePainter::RepaintDealStep(HDC hTarget, TableScene& scene, const DealStep& step)
+{
+    if (!m_frame || !scene.pArea || !scene.pPile || step.nPileSlot < 0 || step.nPileSlot >= DEAL_CARDS)
+        return FALSE;
+    CDC* pDC = m_frame.get();
+    CCardArea& area = *scene.pArea;
+    const CDealPile& pile = *scene.pPile;
+    CRect pileRect;
+    pile.GetPileRect(pileRect);
+    CRect taken;
+    pile.GetTakenRect(step.nPileSlot, taken);
+    DrawBackground(pDC, taken);
+    if (!CDealPile::IsStackEnd(step.nPileSlot)) {
+        const PileSlot& next = pile.GetSlot(step.nPileSlot + 1);
+        if (next.onPile)
+            DrawCard(pDC, pileRect.left + next.x, pileRect.top + next.y, PILE_CARD_WIDTH, PILE_CARD_HEIGHT,
+                m_aBack[BACK_PILE], m_aMask[MASK_PORTRAIT]);
+    }
+    for (int seat = 0; seat < TABLE_SEATS; ++seat) {
+        CRect played;
+        CRect both;
+        area.GetPlayedRect(seat, played);
+        if (area.CountPlayed(seat) > 0 && both.IntersectRect(&played, &pileRect))
+            DrawPlayed(pDC, area, seat);
+    }
+    CopyOut(hTarget, taken);
+
+    if (step.nSeat == SEAT_ME) {
+        CRect mine;
+        if (!area.GetHandCardsRect(SEAT_ME, mine))
+            return TRUE;
+        mine.InflateRect(2, 0);
+        DrawBackground(pDC, CRect(mine.left, mine.top, mine.left + 2, mine.bottom));
+        DrawBackground(pDC, CRect(mine.right - 2, mine.top, mine.right, mine.bottom));
+        DrawHands(pDC, area, SEAT_ME);
+        return CopyOut(hTarget, mine);
+    }
+    if (step.nSeat < 0 || step.nSeat >= TABLE_SEATS)
+        return TRUE;
+    const CardSlot& slot = area.GetHandSlot(step.nSeat, step.nHandIndex);
+    if (slot.faceUp)
+        return TRUE;
+    CRect hand;
+    area.GetSeatHandRect(step.nSeat, hand);
+    const BOOL bTop = step.nSeat == SEAT_TOP;
+    const int width = bTop ? kSideHeight : kSideWidth;
+    const int height = bTop ? kSideWidth : kSideHeight;
+    const int back = step.nSeat == SEAT_LEFT ? BACK_LEFT : bTop ? BACK_TOP : BACK_RIGHT;
+    const int mask = bTop ? MASK_PORTRAIT : MASK_LANDSCAPE;
+    const CRect card(hand.left + slot.x, hand.top + slot.y, hand.left + slot.x + width, hand.top + slot.y + height);
+    DrawCard(pDC, card.left, card.top, width, height, m_aBack[back], m_aMask[mask]);
+    return CopyOut(hTarget, card);
 }
 
 BOOL CTablePainter::PaintBanner(HDC hTarget, TableScene& scene, BYTE alpha)

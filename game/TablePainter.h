@@ -19,6 +19,7 @@
 
 class CCardArea;
 class CDealPile;
+struct DealStep;
 class CSeatState;
 class CTableState;
 
@@ -62,10 +63,29 @@ public:
     // The whole table into the pane's off-screen picture, then one copy to
     // the target. FALSE when the picture cannot be made.
     BOOL Paint(HDC hTarget, int width, int height, TableScene& scene);
-    // One seat's played cards: background and cards over their rectangle in
-    // the off-screen picture, then that rectangle to the target. FALSE when
-    // the seat has none or no full paint came first.
+    // The partial repaints: each draws into the off-screen picture over its
+    // rectangle and copies only that rectangle to the target. FALSE when
+    // there is nothing to repaint or no full paint came first.
+    //
+    // One seat's played cards: background and the cards.
     BOOL RepaintPlayed(HDC hTarget, TableScene& scene, int seat);
+    // A seat's hand rectangle: background, the seat's marks, the neighbours'
+    // hands that meet it (for my seat also the plates of seats 0 and 3 that
+    // meet it), the seat's own hand, and my hand again when it is a
+    // neighbour that meets it, so my cards stay on top.
+    BOOL RepaintHand(HDC hTarget, TableScene& scene, int seat);
+    // A seat's plate: background and plate.
+    BOOL RepaintPlate(HDC hTarget, TableScene& scene, int seat);
+    // The clock seat's clock: background, and the digits unless 0 seconds.
+    BOOL RepaintClock(HDC hTarget, TableScene& scene);
+    // The badge: background, the top seat's plate, the badge (while the
+    // scene's badge flag is set).
+    BOOL RepaintBadge(HDC hTarget, TableScene& scene);
+    // A deal step after the models took it: the pile where the card lay (its
+    // next card drawn again, and the played cards that meet the pile), then
+    // the arriving card, for my seat my dealt cards with a 2-pixel strip of
+    // background at their sides.
+    BOOL RepaintDealStep(HDC hTarget, TableScene& scene, const DealStep& step);
     // The no-flush banner above my hand, blended with alpha over the pane's
     // own picture there (never over what the screen shows), to the target.
     // The off-screen picture itself is left as it is.
@@ -90,12 +110,24 @@ private:
     enum { FACES = 52, MASKS = 3, BACKS = 5 };
     enum { MASK_FACE, MASK_LANDSCAPE, MASK_PORTRAIT };
     enum { BACK_MINE, BACK_LEFT, BACK_TOP, BACK_RIGHT, BACK_PILE };
+    enum { PIC_DIGITS, PIC_AUTO_SIGN, PIC_BADGE_LABELS, PIC_BADGE_DIGITS, PIC_MARK_A, PIC_MARK_B, PICTURES };
+
+    // A picture of the program with the mask of its key colour.
+    struct KeyedPicture {
+        HBITMAP hImage;
+        HBITMAP hMask;
+    };
 
     void FreeCards();
     void FreePictures();
     BOOL EnsureFrame(HDC hTarget, int width, int height);
+    BOOL CopyOut(HDC hTarget, const RECT& rect) const;
+    // Both transfers take images whose pixels under mask 1 were blacked out
+    // once when they were loaded, so that a draw is two plain transfers.
     void DrawCard(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, HBITMAP hMask) const;
-    void DrawKeyed(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, int xSrc, COLORREF key) const;
+    void DrawMasked(CDC* pDC, int x, int y, int width, int height, HBITMAP hImage, HBITMAP hMask, int xSrc) const;
+    void DrawKeyed(CDC* pDC, int x, int y, int width, int height, int picture, int xSrc) const;
+    void BlackOutMasked(HBITMAP hImage, HBITMAP hMask) const;
     HBITMAP FaceOf(int seat, int card) const;
 
     HBITMAP m_aFace[FACES];
@@ -104,12 +136,7 @@ private:
     HBITMAP m_aMask[MASKS];
     HBITMAP m_aBack[BACKS];
 
-    HBITMAP m_hDigits;
-    HBITMAP m_hAutoSign;
-    HBITMAP m_hBadgeLabels;
-    HBITMAP m_hBadgeDigits;
-    HBITMAP m_hMarkA;
-    HBITMAP m_hMarkB;
+    KeyedPicture m_aPictures[PICTURES];
     HBITMAP m_hBanner;
     CSkinImage m_ready;
 

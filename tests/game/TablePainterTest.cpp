@@ -9,6 +9,7 @@
 #include "game/DealPile.h"
 #include "game/GameSettings.h"
 #include "game/SeatState.h"
+#include "game/TableDeal.h"
 #include "game/TablePainter.h"
 #include "game/TableState.h"
 #include "tests/game/CardTestSupport.h"
@@ -363,6 +364,157 @@ TEST_CASE("One played area repaints alone, and the banner mixes with the pane's 
         ++checked;
     }
     CHECK(checked > 10);
+}
+
+namespace {
+// After a full paint the table changes and one repaint runs on a screen
+// blacked meanwhile: inside its rectangle the screen must show what a full
+// paint of the changed table shows, outside it nothing may change.
+template <class Change, class Repaint>
+void CheckRepaint(CTableFixture& t, const char* what, Change change, Repaint repaint)
+{
+    CAPTURE(what);
+    CDibCanvas screen;
+    REQUIRE(screen.Create(kW, kH, kMagenta));
+    REQUIRE(t.painter.Paint(screen.dc, kW, kH, t.scene));
+    const RECT rect = change();
+    PatBlt(screen.dc, 0, 0, kW, kH, BLACKNESS);
+    REQUIRE(repaint(screen.dc));
+    GdiFlush();
+    CPixels after;
+    screen.CopyTo(after);
+    const CPixels expected = t.Paint();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const BOOL in = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            if (in)
+                inside += after.At(x, y) != expected.At(x, y) ? 1 : 0;
+            else
+                outside += after.At(x, y) != RGB(0, 0, 0) ? 1 : 0;
+        }
+    CHECK(inside == 0);
+    CHECK(outside == 0);
+    // The rectangle was really drawn, not left black.
+    CHECK(after.CountOtherThan(rect, RGB(0, 0, 0)) > 0);
+}
+} // namespace
+
+TEST_CASE("Each partial repaint shows the changed table in its own rectangle only")
+{
+    CTableFixture t;
+    REQUIRE(t.painter.LoadCards(RILO_CARD_LIBRARY));
+    t.state.GetRecord().nBaseScore = 5;
+
+    CheckRepaint(t, "clock", [&] {
+        CHECK(t.seats.Tick().bCounted);
+        CRect r;
+        t.seats.GetClockRect(SEAT_TOP, r);
+        return RECT(r);
+    }, [&](HDC dc) { return t.painter.RepaintClock(dc, t.scene); });
+
+    CheckRepaint(t, "plate", [&] {
+        t.seats.SetSeatMarked(0, TRUE); // chair 0 sits on top
+        CRect r;
+        t.seats.GetSeatRect(SEAT_TOP, r);
+        return RECT(r);
+    }, [&](HDC dc) { return t.painter.RepaintPlate(dc, t.scene, SEAT_TOP); });
+
+    CheckRepaint(t, "badge", [&] {
+        t.state.GetRecord().nBaseScore = 1234;
+        return RECT{0, 0, 160, 28};
+    }, [&](HDC dc) { return t.painter.RepaintBadge(dc, t.scene); });
+
+    CheckRepaint(t, "my hand", [&] {
+        t.area.SetSelected(SEAT_ME, 3, TRUE);
+        CRect r;
+        t.area.GetSeatHandRect(SEAT_ME, r);
+        return RECT(r);
+    }, [&](HDC dc) { return t.painter.RepaintHand(dc, t.scene, SEAT_ME); });
+
+    CheckRepaint(t, "a side hand spread out", [&] {
+        const int backs[13] = {};
+        t.area.SetHandFromList(SEAT_LEFT, 9, backs);
+        t.area.SetSeatHandSpacing(SEAT_LEFT, FALSE);
+        CRect r;
+        t.area.GetSeatHandRect(SEAT_LEFT, r);
+        CHECK(r.Height() == 12 * 12 + 50);
+        return RECT(r);
+    }, [&](HDC dc) { return t.painter.RepaintHand(dc, t.scene, SEAT_LEFT); });
+
+    // At 0 seconds the clock's place shows only the table.
+    CDibCanvas screen;
+    REQUIRE(screen.Create(kW, kH, kMagenta));
+    REQUIRE(t.painter.Paint(screen.dc, kW, kH, t.scene));
+    t.seats.SetSeconds(0);
+    REQUIRE(t.painter.RepaintClock(screen.dc, t.scene));
+    GdiFlush();
+    CPixels after;
+    screen.CopyTo(after);
+    CHECK(after.CountOtherThan({383, 102, 413, 126}, kCloth) == 0);
+}
+
+TEST_CASE("The deal repainted card by card ends as a full paint of the dealt table")
+{
+    CTableFixture t;
+    REQUIRE(t.painter.LoadCards(RILO_CARD_LIBRARY));
+    TableStatusRecord& record = t.state.GetRecord();
+    std::copy(kMyHand, kMyHand + 13, record.anOwnCards);
+    record.nDealChair = 3; // seat 0 first
+    REQUIRE(BeginDeal(record, t.area, t.pile));
+    t.scene.bBadge = FALSE;
+    CDibCanvas screen;
+    REQUIRE(screen.Create(kW, kH, kMagenta));
+    REQUIRE(t.painter.Paint(screen.dc, kW, kH, t.scene));
+    CPixels start;
+    screen.CopyTo(start);
+    SavePng(start, TestOutputPath("table_deal_start"));
+    DealStep step;
+    int steps = 0;
+    while (t.pile.DealOne(step)) {
+        ApplyDealStep(step, t.area);
+        REQUIRE(t.painter.RepaintDealStep(screen.dc, t.scene, step));
+        ++steps;
+        if (steps == 26) {
+            GdiFlush();
+            CPixels half;
+            screen.CopyTo(half);
+            SavePng(half, TestOutputPath("table_deal_half"));
+        }
+    }
+    CHECK(steps == 52);
+    GdiFlush();
+    CPixels dealt;
+    screen.CopyTo(dealt);
+    SavePng(dealt, TestOutputPath("table_deal_end"));
+    // The plates' card counts wait for the next full paint: they are left out.
+    const CPixels expected = t.Paint();
+    CRect plates[4];
+    for (int seat = 0; seat < 4; ++seat)
+        t.seats.GetSeatRect(seat, plates[seat]);
+    int mismatches = 0;
+    RECT box = {kW, kH, 0, 0};
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            BOOL onPlate = FALSE;
+            for (const CRect& plate : plates)
+                onPlate = onPlate || plate.PtInRect(CPoint(x, y));
+            if (!onPlate && dealt.At(x, y) != expected.At(x, y)) {
+                ++mismatches;
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                    std::max<LONG>(box.bottom, y + 1)};
+            }
+        }
+    CAPTURE(box.left);
+    CAPTURE(box.top);
+    CAPTURE(box.right);
+    CAPTURE(box.bottom);
+    CHECK(mismatches == 0);
+    // The pile is gone, my 13 cards are there in deal order.
+    CHECK(dealt.CountOtherThan({344, 294, 452, 387}, kCloth) == 0);
+    const CPixels face = LibraryBitmap(28600 + kMyHand[12]);
+    CHECK(CountMismatches(dealt, 273 + 15 * 12, 610, face, 0, 10, 71, 70) == 0);
 }
 
 TEST_CASE("Without the card library every card is invisible and the cause is logged once")
