@@ -269,6 +269,47 @@ TEST_CASE("The badge for base score 1234: four digits 12 pixels apart, the secon
     CHECK(table.At(140, 10) == kCloth);
 }
 
+TEST_CASE("Marks only with the badge, ready pictures only for a player, the automatic-play sign, a watched hand face down")
+{
+    CTableFixture t;
+    REQUIRE(t.painter.LoadCards(RILO_CARD_LIBRARY));
+    REQUIRE(t.painter.LoadReadyPicture(SkinFile("ready.png").c_str()));
+    t.seats.SetSeatMarksOfSeat(SEAT_RIGHT, TRUE, TRUE);
+    CHECK(t.seats.SetSeatReady(3) == 0); // chair 3 sits left
+    t.scene.bAutoPlay = TRUE;
+    const CPixels table = t.Paint();
+    SavePng(table, TestOutputPath("table_marks_ready_sign"));
+
+    // Right plate (772, 230): both marks, A at (652, 185), B 55 further.
+    const COLORREF white = RGB(255, 255, 255);
+    int glyph = 0;
+    CHECK(GlyphMismatches(table, 652, 185, ProgramBitmap(273), 0, 55, 45, white, glyph) == 0);
+    CHECK(glyph > 50);
+    CHECK(GlyphMismatches(table, 707, 185, ProgramBitmap(274), 0, 60, 45, white, glyph) == 0);
+    CHECK(glyph > 50);
+    // The sign at the centre, (344, 345).
+    CHECK(GlyphMismatches(table, 344, 345, ProgramBitmap(270), 0, 108, 30, white, glyph) == 0);
+    CHECK(glyph > 50);
+    // The left seat's ready picture at (64, 323), right of the left hand.
+    const RECT ready = {93, 323, 64 + 81, 323 + 34};
+    CHECK(table.CountOtherThan(ready, kCloth) > 200);
+
+    // Without the badge no marks; watching no ready picture, and my hand
+    // shows its backs.
+    t.scene.bBadge = FALSE;
+    t.scene.bWatching = TRUE;
+    t.scene.bAutoPlay = FALSE;
+    t.area.SetHandHidden(SEAT_ME, TRUE);
+    const CPixels watched = t.Paint();
+    SavePng(watched, TestOutputPath("table_watching"));
+    CHECK(watched.CountOtherThan({652, 185, 767, 230}, kCloth) == 0);
+    CHECK(watched.CountOtherThan(ready, kCloth) == 0);
+    CHECK(watched.CountOtherThan({344, 345, 452, 375}, kCloth) == 0);
+    const CPixels back = LibraryBitmap(28788);
+    CHECK(CountMismatches(watched, 273 + 15 * 12, 610, back, 0, 10, 71, 70) == 0);
+    CHECK(CountMismatches(watched, 273, 610, back, 0, 10, 15, 70) == 0);
+}
+
 TEST_CASE("The cloth is tiled from the pane's origin; the pile and a marked plate")
 {
     CTableFixture t;
