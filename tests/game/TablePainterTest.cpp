@@ -2,7 +2,9 @@
 // the table's coordinates: the cloth, my sorted hand, the three backs
 // stacks, the plates with their texts, the clock, the badge, the pile; the
 // partial repaint of a played area, the no-flush banner over the pane's own
-// picture, a missing card library, and the game sounds' filter.
+// picture, a missing card library, the game sounds' filter and the game
+// settings in a real settings file.
+#include "foundation/IniFileProfile.h"
 #include "foundation/Log.h"
 #include "framework/ResourceLibrary.h"
 #include "framework/SoundResource.h"
@@ -17,6 +19,7 @@
 
 #include <doctest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -626,4 +629,46 @@ TEST_CASE("Game sounds pass the silence settings; a sound without a resource nev
     CHECK_FALSE(PlayGameSound(settings, 2000, 5));
     CHECK(g_sounds == std::vector<UINT>{1, 1, 1});
     SetSoundPlayer(previous);
+}
+
+TEST_CASE("Rilo.ini on disk: a first run's defaults written in their order, and a round trip with negative values")
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof(exe));
+    std::string path(exe);
+    path.resize(path.find_last_of("\\/") + 1);
+    path += "Rilo-settings-test.ini";
+    DeleteFileA(path.c_str());
+
+    CIniFileProfile profile(path.c_str());
+    GameSettings settings;
+    LoadGameSettings(profile, settings);
+    CHECK(settings.nBankerColor == 16512);
+    REQUIRE(SaveGameSettings(profile, settings));
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    file.close();
+    const std::string ini = text.str();
+    CAPTURE(ini);
+    size_t at = 0;
+    for (const char* key : {"[GAMESET]", "BankerColor=16512", "Silence=0", "SelectSame=0", "RejectKanPaiAsk=0",
+             "SilenceForPass=0", "SortFlag=0"}) {
+        CAPTURE(key);
+        const size_t found = ini.find(key, at);
+        REQUIRE(found != std::string::npos);
+        at = found + strlen(key);
+    }
+
+    const GameSettings written = {1, -1, 0x00FFFF, 1, 2, -7};
+    REQUIRE(SaveGameSettings(profile, written));
+    GameSettings read = {};
+    LoadGameSettings(profile, read);
+    CHECK(read.nSilence == 1);
+    CHECK(read.nSilenceForPass == -1);
+    CHECK(read.nBankerColor == 0x00FFFF);
+    CHECK(read.nRejectLookAsk == 1);
+    CHECK(read.nSortFlag == 2);
+    CHECK(read.nSelectSame == -7);
+    DeleteFileA(path.c_str());
 }
