@@ -313,6 +313,30 @@ TEST_CASE("Marks only with the badge, ready pictures only for a player, the auto
     CHECK(CountMismatches(watched, 273, 610, back, 0, 10, 15, 70) == 0);
 }
 
+TEST_CASE("Side hands shown face up spread out, the left one downwards, the top one with its first card on top")
+{
+    CTableFixture t;
+    REQUIRE(t.painter.LoadCards(RILO_CARD_LIBRARY));
+    const int shown[13] = {Id(4, HEARTS), Id(9, CLUBS), Id(12, SPADES), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int seat : {SEAT_LEFT, SEAT_TOP}) {
+        CHECK(t.area.SetHandFromList(seat, 3, shown) == 8); // slots 5, 6, 7
+        t.area.SetHandHidden(seat, FALSE);
+    }
+    const CPixels table = t.Paint();
+    SavePng(table, TestOutputPath("table_side_hands_shown"));
+    // Left: wide spacing 12, hand from (24, 360 - 97 - 20); slot 7 lies
+    // lowest and last, at y 243 + 84; the others show 12-pixel strips. The
+    // cards' round corners (3 pixels) show the table.
+    CHECK(CountMismatches(table, 27, 243 + 84 + 3, LibraryBitmap(28660 + shown[2]), 3, 3, 62, 44) == 0);
+    CHECK(CountMismatches(table, 27, 243 + 72 + 3, LibraryBitmap(28660 + shown[1]), 3, 3, 62, 9) == 0);
+    CHECK(CountMismatches(table, 27, 243 + 60 + 3, LibraryBitmap(28660 + shown[0]), 3, 3, 62, 9) == 0);
+    // Top: from x 398 - 107 + 10; slot 12 - i at 12 i, drawn from slot 12
+    // down, so slot 5 (the first card) lies rightmost and on top.
+    CHECK(CountMismatches(table, 301 + 84 + 3, 27, LibraryBitmap(28720 + shown[0]), 3, 3, 44, 62) == 0);
+    CHECK(CountMismatches(table, 301 + 72 + 3, 27, LibraryBitmap(28720 + shown[1]), 3, 3, 9, 62) == 0);
+    CHECK(CountMismatches(table, 301 + 60 + 3, 27, LibraryBitmap(28720 + shown[2]), 3, 3, 9, 62) == 0);
+}
+
 TEST_CASE("The cloth is tiled from the pane's origin; the pile and a marked plate")
 {
     CTableFixture t;
