@@ -1,8 +1,11 @@
 // The card table's painting under Wine at 796 x 720 with 52 cards on the
 // table (three hands of backs and mine face up), into a shown window: a full
-// repaint through the off-screen picture, and the repaint of one played area.
+// repaint through the off-screen picture, the repaint of one played area,
+// and the deal: the full pile, and the repaint of one dealt card.
 #include "game/CardArea.h"
+#include "game/DealPile.h"
 #include "game/SeatState.h"
+#include "game/TableDeal.h"
 #include "game/TablePainter.h"
 #include "game/TableState.h"
 #include "tests/game/FakeTableView.h"
@@ -107,6 +110,24 @@ int main()
     const int played[13] = {2, 15, 28, 41, 6, -1, -1, -1, -1, -1, -1, -1, -1};
     area.SetPlayedCards(SEAT_RIGHT, 5, played);
     Measure("partial repaint, 5 played cards", 1000, [&] { painter.RepaintPlayed(dc, scene, SEAT_RIGHT); });
+
+    // The deal: the full pile painted, then one card at a time.
+    CDealPile pile;
+    TableStatusRecord& record = state.GetRecord();
+    std::copy(mine, mine + 13, record.anOwnCards);
+    BeginDeal(record, area, pile);
+    scene.pPile = &pile;
+    Measure("full repaint, pile of 52", 300, [&] { painter.Paint(dc, kW, kH, scene); });
+    Measure("deal step repaint", 520, [&] {
+        DealStep step;
+        if (!pile.DealOne(step)) {
+            BeginDeal(record, area, pile);
+            painter.Paint(dc, kW, kH, scene);
+            pile.DealOne(step);
+        }
+        ApplyDealStep(step, area);
+        painter.RepaintDealStep(dc, scene, step);
+    });
     ReleaseDC(window, dc);
     DestroyWindow(window);
     return 0;
