@@ -524,6 +524,12 @@ void CCardArea::SetHandUsed(int seat, BOOL bOn)
         m_aHand[seat][i].used = bOn ? 1 : 0;
 }
 
+void CCardArea::SetHandSlotUsed(int seat, int slot, BOOL bOn)
+{
+    if (IsSeat(seat) && IsSlot(slot))
+        m_aHand[seat][slot].used = bOn ? 1 : 0;
+}
+
 void CCardArea::SetHandHidden(int seat, BOOL bHidden)
 {
     if (!IsSeat(seat))

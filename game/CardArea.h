@@ -100,6 +100,8 @@ public:
     // answers the slot after the last card.
     int SetHandFromList(int seat, int n, const int* list);
     void SetHandUsed(int seat, BOOL bOn);
+    // One slot of a hand, as the deal hands the cards out.
+    void SetHandSlotUsed(int seat, int slot, BOOL bOn);
     void SetHandHidden(int seat, BOOL bHidden);
     BOOL IsHandFaceUp(int seat) const;
     // As SetHandFromList for played cards: centred for seats 1 and 3, from

@@ -12,7 +12,7 @@ done
 export RILO_BUILD=$build
 cmake -S "$root" -B "$build/win32-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
-cmake --build "$build/win32-bench" --target net_roundtrip_bench startup_bench >/dev/null
+cmake --build "$build/win32-bench" --target net_roundtrip_bench startup_bench table_paint_bench >/dev/null
 "$root/tools/wine-prefix.sh"
 session=$build/wine-session-bench
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
@@ -21,3 +21,5 @@ echo "== net_roundtrip_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/net_roundtrip_bench.exe" </dev/null | tr -d '\r')
 echo "== startup_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/startup_bench.exe" </dev/null | tr -d '\r')
+echo "== table_paint_bench (Wine)"
+(. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/table_paint_bench.exe" </dev/null | tr -d '\r')
