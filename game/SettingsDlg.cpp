@@ -5,13 +5,13 @@
 namespace {
 struct Box {
     int nId;
-    int GameSettingsBlock::*pSetting;
+    int GameSettings::*pSetting;
 };
 const Box kBoxes[] = {
-    {IDC_SET_SILENCE, &GameSettingsBlock::nSilence},
-    {IDC_SET_REJECT_LOOK, &GameSettingsBlock::nRejectLookAsk},
-    {IDC_SET_SILENCE_PASS, &GameSettingsBlock::nSilenceForPass},
-    {IDC_SET_SELECT_SAME, &GameSettingsBlock::nSelectSame},
+    {IDC_SET_SILENCE, &GameSettings::nSilence},
+    {IDC_SET_REJECT_LOOK, &GameSettings::nRejectLookAsk},
+    {IDC_SET_SILENCE_PASS, &GameSettings::nSilenceForPass},
+    {IDC_SET_SELECT_SAME, &GameSettings::nSelectSame},
 };
 } // namespace
 
