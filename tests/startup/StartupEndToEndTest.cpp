@@ -406,6 +406,13 @@ TEST_CASE("A signed URL: the hall's answer after 1 s signs it; one after 7 s is 
         char cls[32] = "";
         GetClassNameA(ToWindow(answerTo), cls, sizeof cls);
         CHECK(std::string(cls) == "#32770");
+        if (i == 1) {
+            // While the UI thread waits, the wait dialog shows what opens.
+            const CString opening = OpeningUrlText("http://127.0.0.1/result?r=1");
+            CHECK(s.hall.Child(answerTo, 1009).textHex == Hex(static_cast<LPCSTR>(opening)));
+            const std::string shot = std::string(RILO_TEST_OUTPUT) + "/startup-sign-wait.png";
+            CHECK(s.hall.Command("shot " + answerTo + " " + WindowsPath(shot)).compare(0, 3, "ok ") == 0);
+        }
 
         CHECK(urls.WaitUrl(i, 10000) == r.expectedUrl);
         const DWORD opened = GetTickCount() - clicked;
