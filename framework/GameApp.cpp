@@ -1,24 +1,25 @@
 #include "framework/GameApp.h"
 
 #include "afx/AfxStartup.h"
+#include "controls/HostWhitelist.h"
 #include "controls/RichEditLibrary.h"
 #include "foundation/Helpers.h"
 #include "foundation/Log.h"
 #include "foundation/net/NetSocket.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
-#include "framework/HallCipher.h"
 #include "framework/GameMessages.h"
 #include "framework/GameMsgBox.h"
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/GameMsgBoxRules.h"
+#include "framework/GamePanes.h"
+#include "framework/HallCipher.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
-#include "framework/SkinManager.h"
 #include "framework/SharedValues.h"
+#include "framework/SkinManager.h"
 #include "framework/StartupTexts.h"
-#include "controls/HostWhitelist.h"
 #include "resources/ArtIds.h"
 #include "resources/resource.h"
 
@@ -55,6 +56,20 @@ CGameApp* GetGameApp()
 {
     CWinApp* app = AfxGetApp();
     return app && app->IsKindOf(RUNTIME_CLASS(CGameApp)) ? static_cast<CGameApp*>(app) : nullptr;
+}
+
+IGameFramePanes* CGameApp::GetMainPanes() const
+{
+    // The main frame offers its panes through the interface; a plain main
+    // window (a harness's, a dialog's) has none.
+    return dynamic_cast<IGameFramePanes*>(AfxGetMainWnd());
+}
+
+UINT CGameApp::IsGameRunning() const
+{
+    IGameFramePanes* panes = GetMainPanes();
+    IGameTablePane* table = panes ? panes->GetTableView() : nullptr;
+    return table ? table->GetGameClockId() : 0;
 }
 
 CGameApp::CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int nVersionMinor)

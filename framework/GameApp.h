@@ -20,7 +20,9 @@
 #include "framework/HandOff.h"
 #include "framework/UrlOpener.h"
 
+class CGameNotifyHandler;
 class CSkinManager;
+class IGameFramePanes;
 
 // A URL on its way to the browser; posted back to hWnd when it was handed
 // over, and deleted by the receiver.
@@ -41,6 +43,7 @@ public:
     // The game's own parts; none in the framework.
     virtual CSkinManager* GetSkinManager() { return nullptr; }
     virtual CGameConnection* GetConnection() { return nullptr; }
+    virtual CGameNotifyHandler* GetNotifyHandler() { return nullptr; }
     int GetEnterExtra() override { return 0; }
     BYTE* GetTableStatus() override { return nullptr; }
     virtual void PlayGameSound(int nSoundId, int nFlag) {}
@@ -135,6 +138,11 @@ public:
     BOOL ParseHandOff(LPCSTR lpszCommandLine);
 
     void SetRestartFlag(BOOL bRestart) { m_bRestart = bRestart; }
+
+    // The main window's panes; null while there is no main window with panes.
+    IGameFramePanes* GetMainPanes() const;
+    // The table pane's game-clock timer id: not 0 while a round is played.
+    UINT IsGameRunning() const;
 
     BOOL IsSmallScreen() const { return m_bSmallScreen; }
     int GetGameId() const { return m_handOff.gameId; }

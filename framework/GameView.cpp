@@ -1,0 +1,3 @@
+#include "framework/GameView.h"
+
+IMPLEMENT_DYNCREATE(CGameView, CView)
