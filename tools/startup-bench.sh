@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client's start-up under Wine (bench/wine/StartupBench.cpp), from an
 # optimised Win32 build, on a Wine session of its own: prints the p50 and
-# the maximum of 10 warm runs beside an empty Win32 program's start and end.
+# the maximum of 10 warm runs beside the start and end of an empty Win32
+# program and of one that only starts Wine's display driver.
 # It is not part of the test command; `make bench` runs it last.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
