@@ -1,5 +1,5 @@
 # The two commands of the README. Both set up a fresh Debian machine first.
-.PHONY: setup run test bench
+.PHONY: setup run test bench bench-startup
 
 setup:
 	tools/setup.sh
@@ -13,3 +13,6 @@ test: setup
 bench: setup
 	tools/build.sh bench
 	tools/run-benchmarks.sh
+
+bench-startup: setup
+	tools/startup-bench.sh

@@ -4,6 +4,7 @@
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
+#include "framework/HallQueries.h"
 #include "framework/SkinFileName.h"
 #include "resources/resource.h"
 
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(CCommDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
+    ON_WM_COPYDATA()
 END_MESSAGE_MAP()
 
 void CCommDlg::DoDataExchange(CDataExchange* pDX)
@@ -167,4 +169,12 @@ void CCommDlg::OnDestroy()
         m_nHideTimer = 0;
     }
     Default();
+}
+
+BOOL CCommDlg::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct)
+{
+    CGameApp* app = GetGameApp();
+    if (app && pCopyDataStruct && pCopyDataStruct->dwData == COPYDATA_QUERY_ANSWER)
+        return app->OnSignAnswer(pCopyDataStruct->lpData, pCopyDataStruct->cbData);
+    return static_cast<BOOL>(Default());
 }

@@ -2,7 +2,8 @@
 // borderless, disabled pop-up with a text and a running colour band that
 // shows what the client waits for; it hides itself after the seconds a text
 // asks for. Its background and band colours come from the current skin.
-// Enter and Esc never close it.
+// Enter and Esc never close it. It takes the hall's answers to sign queries
+// while the UI thread waits for them.
 #pragma once
 
 #include "afx/AfxWin.h"
@@ -33,6 +34,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnDestroy();
+    // TRUE when a sign answer ended a query that waited for it.
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     DECLARE_MESSAGE_MAP()
 
     UINT_PTR m_nHideTimer = 0;

@@ -1,20 +1,23 @@
 #include "framework/GameApp.h"
 
 #include "afx/AfxStartup.h"
+#include "controls/HostWhitelist.h"
 #include "controls/RichEditLibrary.h"
 #include "foundation/Helpers.h"
 #include "foundation/Log.h"
 #include "foundation/net/NetSocket.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameCommThread.h"
-#include "framework/GamePanes.h"
 #include "framework/GameMessages.h"
 #include "framework/GameMsgBox.h"
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/GameMsgBoxRules.h"
+#include "framework/GamePanes.h"
+#include "framework/HallCipher.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
+#include "framework/SharedValues.h"
 #include "framework/SkinManager.h"
 #include "framework/StartupTexts.h"
 #include "resources/ArtIds.h"
@@ -27,6 +30,8 @@ IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
 namespace {
 const COLORREF kPortraitMask = RGB(0, 128, 128);
+// The maker's web site, when the settings file names none.
+const char kDefaultWebRoot[] = "http://www.rilo.example/";
 
 CString FieldText(const char* field, size_t size)
 {
@@ -34,6 +39,8 @@ CString FieldText(const char* field, size_t size)
     CopyTextField(copy, size < sizeof copy ? size : sizeof copy, field, static_cast<int>(strnlen(field, size)));
     return CString(copy);
 }
+
+void SetHallEvent(HANDLE event) { ::SetEvent(event); }
 
 CString ReadSetting(LPCSTR ini, LPCSTR section, LPCSTR key, size_t size)
 {
@@ -67,8 +74,10 @@ UINT CGameApp::IsGameRunning() const
 
 CGameApp::CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int nVersionMinor)
     : m_bSmallScreen(::GetSystemMetrics(SM_CYSCREEN) <= 600), m_nVersionMajor(nVersionMajor),
-      m_nVersionMinor(nVersionMinor), m_nDefaultPort(nDefaultPort), m_strAppKey(lpszAppKey ? lpszAppKey : "")
+      m_nVersionMinor(nVersionMinor), m_nDefaultPort(nDefaultPort), m_strAppKey(lpszAppKey ? lpszAppKey : ""),
+      m_hallQueries(SetHallEvent)
 {
+    SetGameAppServices(&m_services);
     m_handOff.tableNo = -1;
     m_handOff.chairNo = -1;
     m_largePortraits.Create(32, 32, ILC_COLORDDB | ILC_MASK, 4, 1);
@@ -78,6 +87,9 @@ CGameApp::CGameApp(LPCSTR lpszAppKey, int nDefaultPort, int nVersionMajor, int n
 
 CGameApp::~CGameApp()
 {
+    if (GetGameAppServices() == &m_services)
+        SetGameAppServices(nullptr);
+    FreeHallQueries();
     if (m_bRestart)
         RelaunchSelf();
     delete m_pWaitCursor;
@@ -173,6 +185,42 @@ CString CGameApp::GetAdvertUrl() const
         url.Format("%s/advert/window/%d/qv.htm",
             static_cast<LPCSTR>(FieldText(m_tables.info.webBase, sizeof m_tables.info.webBase)), m_handOff.gameId);
     return url;
+}
+
+CString CGameApp::GetSkinUrl() const
+{
+    CString root = ReadSetting(GetIniPath(), "WEB", "Root", MAX_PATH);
+    if (root.IsEmpty())
+        root = kDefaultWebRoot;
+    if (root.Right(1) != "/")
+        root += "/";
+    CString url;
+    url.Format("%sskin/%s/", static_cast<LPCSTR>(root), static_cast<LPCSTR>(m_strAppKey));
+    return url;
+}
+
+namespace {
+size_t ReadFromFile(void* source, BYTE* buffer, size_t size)
+{
+    DWORD read = 0;
+    if (!::ReadFile(static_cast<HANDLE>(source), buffer, static_cast<DWORD>(size), &read, nullptr))
+        return 0;
+    return read;
+}
+} // namespace
+
+int CGameApp::LoadUrlWhitelist(CStringList& hosts) const
+{
+    const CString path = GetAdvertDomainFile();
+    if (path.IsEmpty())
+        return static_cast<int>(hosts.GetCount());
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return static_cast<int>(hosts.GetCount());
+    ReadWhitelist(GetSharedValues().whitelistKey, &ReadFromFile, file, hosts);
+    ::CloseHandle(file);
+    return static_cast<int>(hosts.GetCount());
 }
 
 const PlayerRecord* CGameApp::FindPlayer(int nUserId) const { return FindPlayerRecord(m_tables, nUserId); }
@@ -293,6 +341,7 @@ namespace {
 CGameCommThread* g_pCommThread = nullptr;
 const DWORD kFailurePauseMs = 3000;
 const UINT kHallTimeoutMs = 5000;
+const DWORD kSignWaitMs = 6000;
 const DWORD kCommStopMs = 1000;
 const DWORD kLogFlags = 0xA001D;
 } // namespace
@@ -420,6 +469,53 @@ void CGameApp::NotifyHall(HWND hWnd)
         ::SendMessageTimeoutA(hall, WM_COPYDATA, reinterpret_cast<WPARAM>(hWnd), reinterpret_cast<LPARAM>(&data),
             SMTO_NORMAL, kHallTimeoutMs, &ignored);
     }
+}
+
+BOOL CGameApp::PostToHall(UINT nMessage, LPARAM lParam)
+{
+    HWND hall = GetHallWindow();
+    return ::IsWindow(hall) && ::PostMessageA(hall, nMessage, reinterpret_cast<WPARAM>(AfxSafeHwnd(m_pMainWnd)), lParam);
+}
+
+CString CGameApp::RequestSign()
+{
+    HWND hall = GetHallWindow();
+    HWND answerTo = g_pCommThread ? g_pCommThread->GetWaitDialog() : nullptr;
+    if (!::IsWindow(hall) || !answerTo)
+        return CString();
+    CWaitCursor wait;
+    HANDLE event = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!event)
+        return CString();
+    // Listed before the hall is asked, so that an answer in time finds it.
+    HallQueryBlock* block = m_hallQueries.Open(m_handOff.userId, event);
+    CString sign;
+    if (block) {
+        if (::PostMessageA(hall, WM_HALL_QUERY, reinterpret_cast<WPARAM>(answerTo), static_cast<LPARAM>(block->token)))
+            ::WaitForSingleObject(event, kSignWaitMs);
+        // From here on an answer finds the query ended and sets no event.
+        sign = m_hallQueries.End(block);
+    }
+    ::CloseHandle(event);
+    return sign;
+}
+
+BOOL CGameApp::OnSignAnswer(const void* pPayload, DWORD nLength)
+{
+    CByteArray plain;
+    if (!pPayload || !DecipherHallData(static_cast<const BYTE*>(pPayload), nLength, plain))
+        return FALSE;
+    const BOOL taken = m_hallQueries.Answer(plain.GetData(), nLength);
+    ::SecureZeroMemory(plain.GetData(), static_cast<SIZE_T>(plain.GetSize()));
+    return taken;
+}
+
+CString CGameApp::AppendSignToUrl(LPCSTR lpszUrl, BOOL bSign)
+{
+    if (!bSign)
+        return CString(lpszUrl ? lpszUrl : "");
+    const CString sign = RequestSign();
+    return AppendUrlQuery(lpszUrl, SignQuery(m_handOff.userId, sign));
 }
 
 void CGameApp::ShowWaitText(LPCSTR lpszText, BOOL bShow)

@@ -3,8 +3,8 @@
 // table: the hall's hand-off values, the enter information, the table block,
 // the seated players and the watchers, the level titles and the portraits.
 // It offers their getters, the path builders and the player lookups, and
-// starts the hall or the program itself again. Everything runs on the UI
-// thread.
+// starts the hall or the program itself again, and asks the hall for the
+// user's sign. Everything runs on the UI thread but OnSignAnswer.
 #pragma once
 
 #include "afx/AfxArray.h"
@@ -14,7 +14,9 @@
 #include "afx/AfxWaitCursor.h"
 #include "afx/AfxWinApp.h"
 #include "framework/EnterPayload.h"
+#include "framework/GameAppServices.h"
 #include "framework/GameConnection.h"
+#include "framework/HallQueries.h"
 #include "framework/HandOff.h"
 #include "framework/UrlOpener.h"
 
@@ -72,6 +74,18 @@ public:
     // to start itself again); window is the frame's, or 0 after a failed start.
     void NotifyHall(HWND hWnd);
     void SetGameDropped(BOOL bDropped) { m_bGameDropped = bDropped; }
+    // Posts one of the hall's messages (WM_HALL_FORWARD_NOTIFY,
+    // WM_HALL_SHOW_PLAYER) with the main window as wParam. FALSE when there
+    // is no hall window or the post failed.
+    BOOL PostToHall(UINT nMessage, LPARAM lParam);
+    // The user's sign, asked of the hall and waited for up to 6 s while the
+    // wait dialog takes the answer; "" without the hall or the wait dialog,
+    // and when no answer came in time.
+    CString RequestSign();
+    // The hall's answer to a sign query as the wait dialog got it (on the
+    // communication thread): TRUE when it ended a query that waited.
+    BOOL OnSignAnswer(const void* pPayload, DWORD nLength);
+    void FreeHallQueries() { m_hallQueries.FreeAll(); }
     int GetNeededMajor() const { return m_nNeededMajor; }
     int GetNeededMinor() const { return m_nNeededMinor; }
 
@@ -97,6 +111,9 @@ public:
     // opener's checks (signed, with the flag, for the hall's hosts only);
     // the main window gets WM_GAME_URL_OPENED. FALSE when it was refused.
     BOOL OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign);
+    // With the flag, the URL with "uid=..&sign=.." of the user appended (an
+    // empty sign when the hall gave none); without it, the URL unchanged.
+    virtual CString AppendSignToUrl(LPCSTR lpszUrl, BOOL bSign);
 
     // IGameConnectionHost
     void BeginWaitCursor() override;
@@ -165,6 +182,11 @@ public:
     CString GetHallIniPath() const;
     CString GetPortraitFolder() const;
     CString GetAdvertUrl() const;
+    // The skin page: "skin/<application key>/" under the web root, which is
+    // key Root of section WEB of the settings file.
+    CString GetSkinUrl() const;
+    // The lower-case hosts of the hall's URL whitelist; the list's count.
+    int LoadUrlWhitelist(CStringList& hosts) const;
 
     const PlayerRecord* FindPlayer(int nUserId) const;
     BOOL IsWatcher(int nUserId) const;
@@ -209,6 +231,24 @@ protected:
     CStringArray m_levelTitles; // level i at index i
     int m_nWaitCursors = 0;
     CWaitCursor* m_pWaitCursor = nullptr;
+    CHallQueryList m_hallQueries;
+
+private:
+    // What the framework's windows ask of the application, answered by it.
+    class CServices : public CGameAppServices {
+    public:
+        explicit CServices(CGameApp& app) : m_app(app) {}
+        CString GetCaption() override { return m_app.GetCaption(); }
+        CString GetPlayerName(int userId) override { return m_app.GetPlayerName(userId); }
+        CString GetPortraitFolder() override { return m_app.GetPortraitFolder(); }
+        int GetPortraitId(int userId) override { return m_app.GetPortraitId(userId); }
+        int LoadUrlWhitelist(CStringList& hosts) override { return m_app.LoadUrlWhitelist(hosts); }
+        CString AppendSignToUrl(const CString& url, BOOL bSign) override { return m_app.AppendSignToUrl(url, bSign); }
+
+    private:
+        CGameApp& m_app;
+    };
+    CServices m_services{*this};
 };
 
 // The one communication thread; null while there is none.

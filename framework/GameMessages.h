@@ -15,6 +15,11 @@
 // To the hall's window (SendMessageTimeout): wParam the client's main
 // window, lParam the table number.
 #define WM_HALL_SET_GAME_WINDOW 0x9105
-// To the hall's window: show a player's details; wParam the client's main
-// window, lParam the player's user id. The hall answers with the record.
+// Posted to the hall's window with wParam the client's main window: server
+// data for the hall (lParam the first int of the body), a player's details
+// to show (lParam the user id; the hall answers with the record).
+#define WM_HALL_FORWARD_NOTIFY 0x9107
 #define WM_HALL_SHOW_PLAYER 0x9108
+// Posted to the hall's window: the user's sign is asked for; wParam the
+// window that takes the answer (WM_COPYDATA 14), lParam the query's token.
+#define WM_HALL_QUERY 0x910C

@@ -8,18 +8,20 @@ for b in "$build"/bench/bench/*_bench; do
   "$b" --benchmark_counters_tabular=true
 done
 
-# The round trips under Wine against the stand-in, from an optimised Win32 build.
+# The round trip under Wine against the stand-in, from an optimised Win32 build;
+# then the start-up benchmark, which has a command of its own.
 export RILO_BUILD=$build
 cmake -S "$root" -B "$build/win32-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
-cmake --build "$build/win32-bench" --target net_roundtrip_bench startup_bench table_paint_bench >/dev/null
+cmake --build "$build/win32-bench" --target net_roundtrip_bench table_paint_bench >/dev/null
 "$root/tools/wine-prefix.sh"
 session=$build/wine-session-bench
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
 display=$("$root/tools/wine-session.sh" start "$session")
 echo "== net_roundtrip_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/net_roundtrip_bench.exe" </dev/null | tr -d '\r')
-echo "== startup_bench (Wine)"
-(. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/startup_bench.exe" </dev/null | tr -d '\r')
 echo "== table_paint_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/table_paint_bench.exe" </dev/null | tr -d '\r')
+"$root/tools/wine-session.sh" stop "$session"
+trap - EXIT
+"$root/tools/startup-bench.sh"

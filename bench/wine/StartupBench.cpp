@@ -1,8 +1,10 @@
 // The client's start-up under Wine: from the hall stand-in's CreateProcess of
 // the harness client to the version check passed and the main window
 // registered with the hall (0x9105 in the hall's log), warm, 10 runs; beside
-// it, what Wine needs to start and end an empty Win32 program, measured the
-// same way in the same run.
+// it, what Wine needs to start and end an empty Win32 program, and one that
+// only asks for the screen's height (Wine's display driver starts with the
+// first such call of any window program), measured the same way in the same
+// run.
 #include "tests/net/StandIn.h"
 #include "tests/support/HallStandIn.h"
 
@@ -40,6 +42,16 @@ bool WaitExit(CHallStandIn& hall, const std::string& pid)
     return false;
 }
 
+// From the hall's CreateProcess of the program to its end; -1 when it did not run.
+double RunToEnd(CHallStandIn& hall, const char* exe, const std::string& record)
+{
+    const double start = NowMs();
+    const std::string pid = Started(hall, WindowsPath(exe), record);
+    if (pid.empty() || !WaitExit(hall, pid))
+        return -1;
+    return NowMs() - start;
+}
+
 void Print(const char* what, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
@@ -60,8 +72,16 @@ int main()
     }
     const std::string record = "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Bench|" + std::to_string(server.Port());
     const int runs = 10;
-    std::vector<double> client, empty;
+    std::vector<double> client, empty, screen;
     for (int i = 0; i <= runs; ++i) { // the first run warms up
+        // The reference programs first: the client starts after the empty
+        // program in every run.
+        const double screenMs = RunToEnd(hall, SCREEN_QUERY_PROGRAM_EXE, record);
+        const double emptyMs = RunToEnd(hall, EMPTY_PROGRAM_EXE, record);
+        if (emptyMs < 0 || screenMs < 0) {
+            std::printf("a reference program did not run\n");
+            return 1;
+        }
         const size_t from = hall.LogCount();
         const double t0 = NowMs();
         const std::string pid = Started(hall, WindowsPath(STARTUP_HARNESS_EXE), record);
@@ -73,24 +93,22 @@ int main()
         }
         hall.Ok("close " + std::to_string(Number(registered, "wParam")));
         WaitExit(hall, pid);
-        const double e0 = NowMs();
-        const std::string emptyPid = Started(hall, WindowsPath(EMPTY_PROGRAM_EXE), record);
-        if (emptyPid.empty() || !WaitExit(hall, emptyPid)) {
-            std::printf("the empty program did not run\n");
-            return 1;
-        }
-        const double e1 = NowMs();
         if (i > 0) {
             client.push_back(t1 - t0);
-            empty.push_back(e1 - e0);
+            empty.push_back(emptyMs);
+            screen.push_back(screenMs);
         }
     }
     Print("client: CreateProcess -> 0x9105 logged", client);
     Print("empty Win32 program: start -> end", empty);
-    std::vector<double> added;
-    for (size_t i = 0; i < client.size(); ++i)
+    Print("screen-height query program: start -> end", screen);
+    std::vector<double> added, addedOverScreen;
+    for (size_t i = 0; i < client.size(); ++i) {
         added.push_back(client[i] - empty[i]);
+        addedOverScreen.push_back(client[i] - screen[i]);
+    }
     Print("the client's addition (per run)", added);
+    Print("... over the screen-height query (per run)", addedOverScreen);
     hall.Stop();
     server.Stop();
     return 0;

@@ -224,7 +224,10 @@ SOCKET CNetSocket::CreateSocket(int) { return socket(AF_INET, SOCK_STREAM, IPPRO
 
 HWND CNetSocket::CreateSocketWindow()
 {
-    return CreateWindowExA(0, NET_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    // Message-only: under Wine the first top-level window of a thread opens
+    // the thread's own display connection, which costs the connect about
+    // 150 ms; the socket events need no more than a message window.
+    return CreateWindowExA(0, NET_SOCKET_WINDOW_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
         GetModuleHandleA(nullptr), nullptr);
 }
 

@@ -2,12 +2,15 @@
 // getters, lookups and portraits, the start of the hall; and the
 // communication thread's wait dialog on real windows.
 #include "afx/AfxStartup.h"
+#include "foundation/AesCodec.h"
 #include "framework/CommDlg.h"
 #include "framework/CommRelay.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameApp.h"
 #include "framework/GameMessages.h"
 #include "framework/HallFiles.h"
+#include "framework/HallQueries.h"
+#include "framework/SharedValues.h"
 #include "resources/resource.h"
 #include "tests/net/NetWin32Support.h"
 #include "tests/support/HallStandIn.h"
@@ -21,8 +24,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
-
 #include <vector>
 
 namespace {
@@ -311,6 +312,10 @@ TEST_CASE("The settings paths and the advert address")
     CHECK(g_app.GetAdvertUrl() == CString("http://127.0.0.1:8080/advert/window/7/qv.htm"));
     WriteFile(ini, "[ADVERT]\r\nWWW3=  http://127.0.0.1:9/a.htm  \r\n");
     CHECK(g_app.GetAdvertUrl() == CString("http://127.0.0.1:9/a.htm"));
+    // The skin page under the web root of the settings file, with its slash.
+    CHECK(g_app.GetSkinUrl() == CString("http://www.rilo.example/skin/RiloAppTest/"));
+    WriteFile(ini, "[WEB]\r\nRoot=http://127.0.0.1:8080/site\r\n");
+    CHECK(g_app.GetSkinUrl() == CString("http://127.0.0.1:8080/site/skin/RiloAppTest/"));
     DeleteFileA(ini.c_str());
     std::memset(&info, 0, sizeof info);
 }
@@ -648,8 +653,19 @@ public:
     };
     std::vector<Notice> notices;
     std::vector<std::pair<WPARAM, LPARAM>> registered; // WM_HALL_SET_GAME_WINDOW
+    struct Posted {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Posted> posted;
 
 protected:
+    afx_msg LRESULT OnPosted(WPARAM wParam, LPARAM lParam)
+    {
+        posted.push_back({GetCurrentMessage()->message, wParam, lParam});
+        return 0;
+    }
     afx_msg LRESULT OnSetGameWindow(WPARAM wParam, LPARAM lParam)
     {
         registered.emplace_back(wParam, lParam);
@@ -669,6 +685,9 @@ protected:
 BEGIN_MESSAGE_MAP(CHallProbe, CWnd)
     ON_MESSAGE(WM_COPYDATA, OnCopyData)
     ON_MESSAGE(WM_HALL_SET_GAME_WINDOW, OnSetGameWindow)
+    ON_MESSAGE(WM_HALL_FORWARD_NOTIFY, OnPosted)
+    ON_MESSAGE(WM_HALL_SHOW_PLAYER, OnPosted)
+    ON_MESSAGE(WM_HALL_QUERY, OnPosted)
 END_MESSAGE_MAP()
 
 } // namespace
@@ -754,6 +773,90 @@ TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the 
     CHECK(hall.notices.empty());
     g_app.SetRestartFlag(FALSE);
     hall.DestroyWindow();
+}
+
+namespace {
+std::vector<BYTE> EncipherForHall(const std::vector<BYTE>& plain)
+{
+    CAesCodec codec;
+    DWORD size = 0;
+    const BYTE* key = GetSharedValues().hallKey;
+    REQUIRE(codec.Run(key, SHARED_KEY_BITS, plain.data(), static_cast<DWORD>(plain.size()), nullptr, &size,
+        NET_CODEC_AES | NET_CODEC_ENCODE));
+    std::vector<BYTE> out(size);
+    REQUIRE(codec.Run(key, SHARED_KEY_BITS, plain.data(), static_cast<DWORD>(plain.size()), out.data(), &size,
+        NET_CODEC_AES | NET_CODEC_ENCODE));
+    return out;
+}
+
+LRESULT SendAnswer(HWND to, const std::vector<BYTE>& payload)
+{
+    COPYDATASTRUCT data = {COPYDATA_QUERY_ANSWER, static_cast<DWORD>(payload.size()),
+        const_cast<BYTE*>(payload.data())};
+    return SendMessageA(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+} // namespace
+
+TEST_CASE("The hall's posted messages carry the main window; a sign query waits 6 s and takes no late answer")
+{
+    CHallProbe hall;
+    REQUIRE(hall.CreateEx(0, nullptr, "hall", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CWnd main;
+    REQUIRE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    g_app.m_pMainWnd = &main;
+    const std::string hallWindow = std::to_string(reinterpret_cast<UINT_PTR>(hall.GetSafeHwnd()));
+    REQUIRE(g_app.ParseHandOff(("\"7|127.0.0.1|3|" + hallWindow + "|4|1001|12|2|0|0|caption|0\"").c_str()));
+
+    CHECK(g_app.PostToHall(WM_HALL_FORWARD_NOTIFY, 77));
+    CHECK(g_app.PostToHall(WM_HALL_SHOW_PLAYER, 1002));
+    REQUIRE(PumpUntil([&] { return hall.posted.size() == 2; }, 2000));
+    CHECK(hall.posted[0].message == WM_HALL_FORWARD_NOTIFY);
+    CHECK(hall.posted[0].lParam == 77);
+    CHECK(hall.posted[1].message == WM_HALL_SHOW_PLAYER);
+    CHECK(hall.posted[1].lParam == 1002);
+    for (const auto& p : hall.posted)
+        CHECK(p.wParam == reinterpret_cast<WPARAM>(main.GetSafeHwnd()));
+
+    // The windows ask the application itself.
+    CGameAppServices* services = GetGameAppServices();
+    REQUIRE(services);
+    CHECK(services->GetCaption() == CString("caption"));
+    CHECK(services->AppendSignToUrl("http://games.example/r", FALSE) == CString("http://games.example/r"));
+
+    // No wait dialog to take an answer: nothing is asked.
+    const DWORD start = GetTickCount();
+    CHECK(g_app.RequestSign().IsEmpty());
+    CHECK(GetTickCount() - start < 1000);
+
+    REQUIRE(g_app.StartCommThread());
+    HWND dlg = nullptr;
+    REQUIRE(PumpUntil([&] { return (dlg = GetCommThread()->GetWaitDialog()) != nullptr; }, 3000));
+    // This thread is the hall's too: it reads the query only after the wait.
+    const DWORD asked = GetTickCount();
+    CHECK(g_app.AppendSignToUrl("http://games.example/r?id=3", TRUE) ==
+        CString("http://games.example/r?id=3&uid=1001&sign="));
+    CHECK(GetTickCount() - asked >= 5900);
+    REQUIRE(PumpUntil([&] { return hall.posted.size() == 3; }, 2000));
+    CHECK(hall.posted[2].message == WM_HALL_QUERY);
+    CHECK(hall.posted[2].wParam == reinterpret_cast<WPARAM>(dlg));
+    const DWORD token = static_cast<DWORD>(hall.posted[2].lParam);
+    CHECK(token != 0);
+
+    std::vector<BYTE> answer(272, 0);
+    const int user = 1001;
+    std::memcpy(&answer[0], &user, 4);
+    std::memcpy(&answer[8], "late", 4);
+    std::memcpy(&answer[268], &token, 4);
+    CHECK(SendAnswer(dlg, EncipherForHall(answer)) == FALSE); // the query ended
+    answer.resize(100);
+    CHECK(SendAnswer(dlg, EncipherForHall(answer)) == FALSE); // too short to read
+    CHECK(SendAnswer(dlg, {}) == FALSE);
+
+    g_app.StopCommThread();
+    hall.DestroyWindow();
+    CHECK_FALSE(g_app.PostToHall(WM_HALL_SHOW_PLAYER, 1002)); // the hall is gone
+    g_app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 namespace {

@@ -300,3 +300,183 @@ TEST_CASE("A record of 8 fields: the question; No ends the client, Yes starts th
             CHECK(started.empty());
     }
 }
+
+namespace {
+// The URL recorder's log (the tests' browser), through the environment that
+// the hall stand-in and the client inherit; removed at the end.
+struct CRecorderLog {
+    std::string path;
+    CRecorderLog()
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "startup-urls-" + std::to_string(GetCurrentProcessId()) + ".log";
+        DeleteFileA(path.c_str());
+        SetEnvironmentVariableA("RILO_URL_LOG", path.c_str());
+    }
+    ~CRecorderLog()
+    {
+        SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
+        DeleteFileA(path.c_str());
+    }
+    // The URL the browser was given on line `index`, "" when it did not
+    // come within the time.
+    std::string WaitUrl(size_t index, DWORD timeoutMs)
+    {
+        const DWORD start = GetTickCount();
+        do {
+            std::vector<std::string> lines;
+            if (FILE* f = std::fopen(path.c_str(), "rb")) {
+                char line[2048];
+                while (std::fgets(line, sizeof line, f)) {
+                    std::string text = line;
+                    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                        text.pop_back();
+                    lines.push_back(text);
+                }
+                std::fclose(f);
+            }
+            if (lines.size() > index) {
+                const size_t at = lines[index].find(" http");
+                return at == std::string::npos ? lines[index] : lines[index].substr(at + 1);
+            }
+            Sleep(50);
+        } while (GetTickCount() - start < timeoutMs);
+        return "";
+    }
+};
+
+// The quoted string after "key": in a JSON log line.
+std::string Field(const std::string& line, const std::string& key)
+{
+    const std::string head = "\"" + key + "\":\"";
+    const size_t at = line.find(head);
+    if (at == std::string::npos)
+        return "";
+    const size_t end = line.find('"', at + head.size());
+    return line.substr(at + head.size(), end - at - head.size());
+}
+
+bool WaitGone(const std::string& window, DWORD timeoutMs = 10000)
+{
+    const DWORD start = GetTickCount();
+    while (IsWindow(ToWindow(window)) && GetTickCount() - start < timeoutMs)
+        Sleep(50);
+    return !IsWindow(ToWindow(window));
+}
+} // namespace
+
+TEST_CASE("A signed URL: the hall's answer after 1 s signs it; one after 7 s is too late, the URL opens with an empty sign and the client goes on")
+{
+    CRecorderLog urls;
+    Scenario s;
+    REQUIRE(s.hall.Ok("whitelist 127.0.0.1"));
+    s.Start(s.Record(s.server.Port()));
+    const std::string registered = s.hall.WaitLog("\"0x9105\"", 0, 15000);
+    REQUIRE_FALSE(registered.empty());
+    const std::string frame = std::to_string(Number(registered, "wParam"));
+    const auto button = s.hall.Child(frame, 101);
+    REQUIRE_FALSE(button.window.empty());
+
+    struct Round {
+        const char* sign;
+        int delayMs;
+        const char* expectedUrl;
+        const char* answerResult; // what the client answered the hall's WM_COPYDATA
+    };
+    const Round rounds[] = {
+        {"s1gn", 1000, "http://127.0.0.1/result?r=1&uid=1001&sign=s1gn", "ok 1"},
+        {"late", 7000, "http://127.0.0.1/result?r=1&uid=1001&sign=", "ok 0"},
+        {"s3", 300, "http://127.0.0.1/result?r=1&uid=1001&sign=s3", "ok 1"}, // nothing broke
+    };
+    size_t from = 0;
+    for (size_t i = 0; i < sizeof rounds / sizeof rounds[0]; ++i) {
+        const Round& r = rounds[i];
+        CAPTURE(i);
+        REQUIRE(s.hall.Ok("answer 1001 " + std::to_string(r.delayMs) + " " + Hex(r.sign)));
+        const DWORD clicked = GetTickCount();
+        REQUIRE(s.hall.Ok("click " + button.window));
+        const std::string query = s.hall.WaitLog("\"0x910C\"", from, 5000);
+        REQUIRE_FALSE(query.empty());
+        // The answer goes to the wait dialog, a window of the client.
+        const std::string answerTo = std::to_string(Number(query, "wParam"));
+        DWORD owner = 0;
+        GetWindowThreadProcessId(ToWindow(answerTo), &owner);
+        CHECK(std::to_string(owner) == s.pid);
+        char cls[32] = "";
+        GetClassNameA(ToWindow(answerTo), cls, sizeof cls);
+        CHECK(std::string(cls) == "#32770");
+        if (i == 1) {
+            // While the UI thread waits, the wait dialog shows what opens.
+            const CString opening = OpeningUrlText("http://127.0.0.1/result?r=1");
+            CHECK(s.hall.Child(answerTo, 1009).textHex == Hex(static_cast<LPCSTR>(opening)));
+            const std::string shot = std::string(RILO_TEST_OUTPUT) + "/startup-sign-wait.png";
+            CHECK(s.hall.Command("shot " + answerTo + " " + WindowsPath(shot)).compare(0, 3, "ok ") == 0);
+        }
+
+        CHECK(urls.WaitUrl(i, 10000) == r.expectedUrl);
+        const DWORD opened = GetTickCount() - clicked;
+        if (r.delayMs > 6000)
+            CHECK(opened >= 5800); // the whole wait, and no longer than it
+        else
+            CHECK(opened < 5000);
+        const std::string answered = s.hall.WaitLog("\"answered\"", from, 10000);
+        REQUIRE_FALSE(answered.empty());
+        CHECK(Field(answered, "result") == r.answerResult);
+        from = s.hall.LogCount();
+    }
+
+    REQUIRE(s.hall.Ok("close " + frame));
+    const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", from);
+    REQUIRE_FALSE(notice.empty());
+    CHECK(Number(notice, "code") == 2);
+    CHECK(s.WaitExit() == "0");
+}
+
+TEST_CASE("The restart: the client starts itself again as a player with field 9 set, and the new one registers")
+{
+    Scenario s;
+    // A watcher's record: the relaunch makes it a player's.
+    s.Start("7|127.0.0.1|3|" + s.hall.Window() + "|4|1001|12|2|1|0|Harness|" + std::to_string(s.server.Port()));
+    const std::string first = s.hall.WaitLog("\"0x9105\"", 0, 15000);
+    REQUIRE_FALSE(first.empty());
+    const std::string frame = std::to_string(Number(first, "wParam"));
+    CHECK(s.hall.Child(frame, 103).textHex == Hex("watcher 1 field9 0"));
+    const size_t before = s.hall.LogCount();
+    REQUIRE(s.hall.Ok("click " + s.hall.Child(frame, 102).window));
+
+    CHECK(s.WaitExit() == "0");
+    const std::string second = s.hall.WaitLog("\"0x9105\"", before, 20000);
+    REQUIRE_FALSE(second.empty());
+    const std::string again = std::to_string(Number(second, "wParam"));
+    // The new process ends with the test, whatever happens below.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(ToWindow(again), &pid);
+    struct Ender {
+        HANDLE process;
+        ~Ender()
+        {
+            if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+                TerminateProcess(process, 99);
+            if (process)
+                CloseHandle(process);
+        }
+    } ender{OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid)};
+    REQUIRE(ender.process);
+    CHECK(std::to_string(pid) != s.pid);
+    CHECK(again != frame);
+    CHECK(Number(second, "lParam") == 12);
+    CHECK(s.hall.Child(again, 103).textHex == Hex("watcher 0 field9 1"));
+    CHECK(s.server.Command("session 2 5000") == "ok 2"); // it checked its version too
+    // The first one told the hall nothing: it was about to start again.
+    for (size_t i = before; i < s.hall.LogCount(); ++i)
+        CHECK(s.hall.Command("log " + std::to_string(i)).find("\"WM_COPYDATA\"") == std::string::npos);
+
+    REQUIRE(s.hall.Ok("close " + again));
+    const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", before, 10000);
+    REQUIRE_FALSE(notice.empty());
+    CHECK(Number(notice, "wParam") == Number(second, "wParam"));
+    CHECK(PayloadInt(notice, 5) == 0); // the watcher flag: a player now
+    CHECK(WaitForSingleObject(ender.process, 10000) == WAIT_OBJECT_0);
+    CHECK(WaitGone(again));
+}
