@@ -12,6 +12,7 @@
 #include "framework/GameMsgBox.h"
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/GameMsgBoxRules.h"
+#include "framework/GameNotifyRules.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
@@ -56,6 +57,18 @@ IGameFramePanes* CGameApp::GetMainPanes() const
     // The main frame offers its panes through the interface; a plain main
     // window (a harness's, a dialog's) has none.
     return dynamic_cast<IGameFramePanes*>(AfxGetMainWnd());
+}
+
+BOOL CGameApp::ApplyRandomTable(const BYTE* pBody, int nLength)
+{
+    if (CheckNotification(NTF_RANDOM_TABLE, pBody, nLength) != NOTIFY_ACCEPTED)
+        return FALSE;
+    int table = m_handOff.tableNo;
+    int chair = m_handOff.chairNo;
+    ApplyRandomTableNotice(ReadRandomTable(pBody, nLength), m_handOff.userId, &table, &chair, &m_tables, m_levelTitles);
+    m_handOff.tableNo = table;
+    m_handOff.chairNo = chair;
+    return TRUE;
 }
 
 UINT CGameApp::IsGameRunning() const

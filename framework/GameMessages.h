@@ -15,3 +15,6 @@
 // To the hall's window (SendMessageTimeout): wParam the client's main
 // window, lParam the table number.
 #define WM_HALL_SET_GAME_WINDOW 0x9105
+// Posted to the hall's window: wParam the client's main window, lParam the
+// int the server asked to pass on.
+#define WM_HALL_FORWARD_NOTIFY 0x9107
