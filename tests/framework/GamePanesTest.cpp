@@ -2,6 +2,7 @@
 // and showing; the table pane's cursors, clock, background and clean-up.
 #include "afx/AfxDC.h"
 #include "framework/GameFormView.h"
+#include "framework/SkinLibrary.h"
 #include "tests/framework/PanesTestSupport.h"
 #include "tests/support/Screenshot.h"
 
@@ -112,10 +113,25 @@ TEST_CASE("Erasing leaves the pixels alone; the table pane shows no scroll bars;
     CHECK(pane->GetTotalSize() == CSize(0, 0));
     CHECK((pane->GetStyle() & (WS_HSCROLL | WS_VSCROLL)) == 0);
 
+    // The skin library beside the test records each pane-hide notice.
+    REQUIRE(GetSkinLibrary().IsLoaded());
+    HMODULE skin = GetModuleHandleA("RiloSkin.dll");
+    REQUIRE(skin != nullptr);
+    auto record = reinterpret_cast<LONG(WINAPI*)(HWND*, BOOL*)>(
+        reinterpret_cast<void*>(GetProcAddress(skin, "PaneHiddenRecord")));
+    const bool found = record != nullptr;
+    REQUIRE(found);
+    HWND last = nullptr;
+    BOOL visible = FALSE;
+    const LONG before = record(&last, &visible);
     CHECK(pane->ShowView(FALSE) != FALSE); // it was visible
     CHECK_FALSE(pane->IsWindowVisible());
+    CHECK(record(&last, &visible) == before + 1);
+    CHECK(last == pane->m_hWnd);
+    CHECK(visible); // told before the window went
     CHECK(pane->ShowView(TRUE) == FALSE);
     CHECK(pane->IsWindowVisible());
+    CHECK(record(&last, &visible) == before + 1);
     pane->DestroyWindow();
 }
 
