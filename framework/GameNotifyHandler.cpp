@@ -29,6 +29,14 @@ PlayerRecord* FindRecord(CGameApp* app, int userId)
     return const_cast<PlayerRecord*>(FindPlayerRecord(app->GetTables(), userId));
 }
 
+NotifyDecision Decide(int code, const BYTE* body, int length)
+{
+    CGameApp* app = GetGameApp();
+    const NotifyFacts facts = {&app->GetTables(), app->GetUserId(), app->GetChairNo(), app->IsWatching(),
+        app->IsGameRunning() != 0};
+    return DecideNotification(code, body, length, facts);
+}
+
 const char* CheckName(NotifyCheck check)
 {
     switch (check) {
@@ -158,11 +166,10 @@ void CGameNotifyHandler::OnChatMessage(const BYTE* pBody, int nLength)
 
 void CGameNotifyHandler::OnCallPlayer(const BYTE* pBody, int nLength)
 {
-    CGameApp* app = GetGameApp();
     if (IGameChatPane* chat = GetChatPane())
         chat->ShowCall(pBody, nLength);
-    if (NotifyInt(pBody, nLength, 16) == app->GetUserId())
-        app->PlayGameSound(IDR_SOUND_CALLED, 1);
+    if (Decide(NTF_CALL_PLAYER, pBody, nLength).callSound)
+        GetGameApp()->PlayGameSound(IDR_SOUND_CALLED, 1);
 }
 
 void CGameNotifyHandler::OnHallForward(const BYTE* pBody, int nLength)
@@ -176,79 +183,60 @@ void CGameNotifyHandler::OnHallForward(const BYTE* pBody, int nLength)
 
 void CGameNotifyHandler::OnWatcherLeft(const BYTE* pBody, int nLength)
 {
-    PlayerRecord* record = FindRecord(GetGameApp(), NotifyInt(pBody, nLength, 0));
-    if (!record)
+    if (!Decide(NTF_WATCHER_LEFT, pBody, nLength).apply)
         return;
+    PlayerRecord* record = FindRecord(GetGameApp(), NotifyInt(pBody, nLength, 0));
     if (IGameChatPane* chat = GetChatPane())
         chat->ShowWatcherLeave(record);
     if (IGamePlayerPane* players = GetPlayerPane())
         players->RemovePlayer(record);
 }
 
-void CGameNotifyHandler::ShowNamedEnding(int nCode, const BYTE* pBody, int nLength, int nLimitAt)
+void CGameNotifyHandler::ShowDecidedBox(int nCode, const BYTE* pBody, int nLength)
 {
-    const CString name = GetGameApp()->GetPlayerName(NotifyInt(pBody, nLength, 0));
-    const int limit = nLimitAt ? NotifyInt(pBody, nLength, nLimitAt) : 0;
-    ShowEndingBox(TableEndingText(nCode, name, limit), TableEndingSeconds(nCode));
+    const NotifyDecision d = Decide(nCode, pBody, nLength);
+    if (d.apply && d.box)
+        ShowEndingBox(d.boxText, d.boxSeconds, d.boxPeriods * PointsToPixelsY(kPeriodLinePoints));
 }
 
-void CGameNotifyHandler::OnSilverShort(const BYTE* pBody, int nLength)
-{
-    ShowNamedEnding(NTF_SILVER_SHORT, pBody, nLength, 0);
-}
+void CGameNotifyHandler::OnSilverShort(const BYTE* pBody, int nLength) { ShowDecidedBox(NTF_SILVER_SHORT, pBody, nLength); }
 
-void CGameNotifyHandler::OnScoreShort(const BYTE* pBody, int nLength)
-{
-    ShowNamedEnding(NTF_SCORE_SHORT, pBody, nLength, 0);
-}
+void CGameNotifyHandler::OnScoreShort(const BYTE* pBody, int nLength) { ShowDecidedBox(NTF_SCORE_SHORT, pBody, nLength); }
 
 void CGameNotifyHandler::OnScoreOverLimit(const BYTE* pBody, int nLength)
 {
-    ShowNamedEnding(NTF_SCORE_OVER_LIMIT, pBody, nLength, 0);
+    ShowDecidedBox(NTF_SCORE_OVER_LIMIT, pBody, nLength);
 }
 
 void CGameNotifyHandler::OnTotalRoundsOver(const BYTE* pBody, int nLength)
 {
-    ShowNamedEnding(NTF_TOTAL_ROUNDS_OVER, pBody, nLength, 12);
+    ShowDecidedBox(NTF_TOTAL_ROUNDS_OVER, pBody, nLength);
 }
 
 void CGameNotifyHandler::OnTableRoundsOver(const BYTE* pBody, int nLength)
 {
-    ShowEndingBox(TableEndingText(NTF_TABLE_ROUNDS_OVER, "", NotifyInt(pBody, nLength, 8)),
-        TableEndingSeconds(NTF_TABLE_ROUNDS_OVER));
+    ShowDecidedBox(NTF_TABLE_ROUNDS_OVER, pBody, nLength);
 }
 
-void CGameNotifyHandler::OnOutOfHours(const BYTE* pBody, int nLength)
-{
-    const OpeningHours hours = ReadOpeningHours(pBody, nLength);
-    ShowEndingBox(OutOfHoursText(hours), TableEndingSeconds(NTF_OUT_OF_HOURS),
-        hours.count * PointsToPixelsY(kPeriodLinePoints));
-}
+void CGameNotifyHandler::OnOutOfHours(const BYTE* pBody, int nLength) { ShowDecidedBox(NTF_OUT_OF_HOURS, pBody, nLength); }
 
-void CGameNotifyHandler::OnServerText(const BYTE* pBody, int nLength)
-{
-    ShowEndingBox(NotifyText(pBody, nLength, NOTIFY_SERVER_TEXT_AT), TableEndingSeconds(NTF_SERVER_TEXT));
-}
+void CGameNotifyHandler::OnServerText(const BYTE* pBody, int nLength) { ShowDecidedBox(NTF_SERVER_TEXT, pBody, nLength); }
 
 void CGameNotifyHandler::OnGameResult(const BYTE* pBody, int nLength)
 {
     CGameApp* app = GetGameApp();
     // Closed first: the loss of the connection is no longer reported.
     app->CloseConnection();
-    CString message;
-    CString url;
-    SplitGameResult(NotifyText(pBody, nLength, NOTIFY_GAME_RESULT_AT), &message, &url);
-    if (AfxGetMainWnd())
-        app->ShowGameMessageUrl(message, kViewResult, kQuit, url, TRUE, TableEndingSeconds(NTF_GAME_RESULT), kBoxStyle);
+    const NotifyDecision d = Decide(NTF_GAME_RESULT, pBody, nLength);
+    if (d.apply && AfxGetMainWnd())
+        app->ShowGameMessageUrl(d.boxText, kViewResult, kQuit, d.url, TRUE, d.boxSeconds, kBoxStyle);
 }
 
 void CGameNotifyHandler::OnPlayerEntered(const BYTE* pBody, int nLength)
 {
     CGameApp* app = GetGameApp();
-    if (app->IsGameRunning())
-        return;
     PlayerEntry entry;
-    if (!ReadPlayerEntry(pBody, static_cast<size_t>(nLength), &entry))
+    if (!Decide(NTF_PLAYER_ENTERED, pBody, nLength).apply || !ReadPlayerEntry(pBody, static_cast<size_t>(nLength), &entry))
         return;
     // The check kept the chair in 0..7.
     PlayerRecord* record = &app->GetTables().seated[entry.chairNo];
@@ -265,21 +253,18 @@ void CGameNotifyHandler::OnPlayerEntered(const BYTE* pBody, int nLength)
 
 void CGameNotifyHandler::OnPlayerLeft(const BYTE* pBody, int nLength)
 {
-    CGameApp* app = GetGameApp();
-    if (app->IsGameRunning())
+    const NotifyDecision d = Decide(NTF_PLAYER_LEFT, pBody, nLength);
+    if (!d.apply)
         return;
-    const PlayerLeftNotice notice = ReadPlayerLeft(pBody, nLength);
-    PlayerRecord* record = FindRecord(app, notice.userId);
-    if (!record || record->tableNo != notice.tableNo || record->chairNo != notice.chair)
-        return;
+    PlayerRecord* record = FindRecord(GetGameApp(), ReadPlayerLeft(pBody, nLength).userId);
     if (IGameChatPane* chat = GetChatPane())
         chat->ShowPlayerLeaveTable(record);
     if (IGamePlayerPane* players = GetPlayerPane())
         players->RemoveRow(record);
     if (IGameTablePane* table = GetTablePane())
         table->OnPlayerLeave(record);
-    if (app->IsWatching() && notice.chair == app->GetChairNo())
-        ShowEndingBox(WatchEndedText(app->GetSeatDisplayName(notice.chair)), TableEndingSeconds(NTF_PLAYER_LEFT));
+    if (d.box)
+        ShowEndingBox(d.boxText, d.boxSeconds);
     *record = PlayerRecord();
 }
 

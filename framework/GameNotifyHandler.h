@@ -53,5 +53,5 @@ protected:
     static void ShowEndingBox(const char* pszText, int nSeconds, int nExtraHeight = 0);
 
 private:
-    void ShowNamedEnding(int nCode, const BYTE* pBody, int nLength, int nLimitAt);
+    void ShowDecidedBox(int nCode, const BYTE* pBody, int nLength);
 };

@@ -1,6 +1,7 @@
 #include "framework/GameNotifyRules.h"
 
 #include "framework/FrameworkHelpers.h"
+#include "framework/PlayerLookup.h"
 
 #include <cstring>
 
@@ -291,4 +292,80 @@ void ApplyRandomTableNotice(const RandomTableNotice& notice, int myUserId, int* 
         ReadPlayerEntry(notice.entries + PLAYER_ENTRY_SIZE * i, PLAYER_ENTRY_SIZE, &entry);
         PlayerEntryToRecord(&tables->seated[i], entry, LevelTitleOf(levelTitles, entry.level));
     }
+}
+
+namespace {
+CString RecordName(const PlayerRecord* record)
+{
+    return record ? CString(record->name, static_cast<int>(strnlen(record->name, sizeof record->name))) : CString();
+}
+
+void SetBox(NotifyDecision* d, const CString& text, int seconds)
+{
+    d->box = TRUE;
+    d->boxText = text;
+    d->boxSeconds = seconds;
+}
+
+void DecidePlayerLeft(const BYTE* body, int length, const NotifyFacts& facts, NotifyDecision* d)
+{
+    const PlayerLeftNotice notice = ReadPlayerLeft(body, length);
+    const PlayerRecord* record = FindPlayerRecord(*facts.tables, notice.userId);
+    d->apply = !facts.gameRunning && record && record->tableNo == notice.tableNo && record->chairNo == notice.chair;
+    if (d->apply && facts.watching && notice.chair == facts.myChair)
+        SetBox(d, WatchEndedText(FormatDisplayName(facts.tables->seated[notice.chair])),
+            TableEndingSeconds(NTF_PLAYER_LEFT));
+}
+} // namespace
+
+NotifyDecision DecideNotification(int code, const BYTE* body, int length, const NotifyFacts& facts)
+{
+    NotifyDecision d = {};
+    d.check = CheckNotification(code, body, length);
+    d.apply = d.check == NOTIFY_ACCEPTED;
+    if (!d.apply)
+        return d;
+    const int firstInt = NotifyInt(body, length, 0);
+    switch (code) {
+    case NTF_PLAYER_ENTERED:
+        d.apply = !facts.gameRunning;
+        break;
+    case NTF_PLAYER_LEFT:
+        DecidePlayerLeft(body, length, facts, &d);
+        break;
+    case NTF_WATCHER_LEFT:
+        d.apply = FindPlayerRecord(*facts.tables, firstInt) != nullptr;
+        break;
+    case NTF_CALL_PLAYER:
+        d.callSound = NotifyInt(body, length, 16) == facts.myUserId;
+        break;
+    case NTF_SILVER_SHORT:
+    case NTF_SCORE_SHORT:
+    case NTF_SCORE_OVER_LIMIT:
+    case NTF_TOTAL_ROUNDS_OVER:
+        SetBox(&d, TableEndingText(code, RecordName(FindPlayerRecord(*facts.tables, firstInt)), NotifyInt(body, length, 12)),
+            TableEndingSeconds(code));
+        break;
+    case NTF_TABLE_ROUNDS_OVER:
+        SetBox(&d, TableEndingText(code, "", NotifyInt(body, length, 8)), TableEndingSeconds(code));
+        break;
+    case NTF_OUT_OF_HOURS: {
+        const OpeningHours hours = ReadOpeningHours(body, length);
+        SetBox(&d, OutOfHoursText(hours), TableEndingSeconds(code));
+        d.boxPeriods = hours.count;
+        break;
+    }
+    case NTF_SERVER_TEXT:
+        SetBox(&d, NotifyText(body, length, NOTIFY_SERVER_TEXT_AT), TableEndingSeconds(code));
+        break;
+    case NTF_GAME_RESULT: {
+        CString message;
+        SplitGameResult(NotifyText(body, length, NOTIFY_GAME_RESULT_AT), &message, &d.url);
+        SetBox(&d, message, TableEndingSeconds(code));
+        break;
+    }
+    default:
+        break;
+    }
+    return d;
 }

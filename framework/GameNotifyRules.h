@@ -123,5 +123,29 @@ RandomTableNotice ReadRandomTable(const BYTE* body, int length);
 void ApplyRandomTableNotice(const RandomTableNotice& notice, int myUserId, int* myTable, int* myChair,
     HallTables* tables, const CStringArray& levelTitles);
 
+// What the application knows that a notification's action depends on.
+struct NotifyFacts {
+    const HallTables* tables;
+    int myUserId;
+    int myChair;
+    BOOL watching;
+    BOOL gameRunning; // the table pane's clock runs: a round is being played
+};
+
+// What the handler does with a notification.
+struct NotifyDecision {
+    NotifyCheck check;
+    // FALSE: nothing happens at all (dropped; a player who enters or leaves
+    // while a round runs; a leave or a watcher's leave of nobody we seat).
+    BOOL apply;
+    BOOL callSound; // the call is for me
+    BOOL box;       // a modeless box with the text, its countdown and extra lines
+    CString boxText;
+    int boxSeconds;
+    int boxPeriods;
+    CString url;    // the game result's, which the box's OK opens signed
+};
+NotifyDecision DecideNotification(int code, const BYTE* body, int length, const NotifyFacts& facts);
+
 // The level's title, empty past the list.
 CString LevelTitleOf(const CStringArray& levelTitles, int level);

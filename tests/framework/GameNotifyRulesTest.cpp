@@ -4,6 +4,7 @@
 
 #include <doctest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -272,4 +273,129 @@ TEST_CASE("A random table: my chair is my id's place, the seats are the entries,
     ApplyRandomTableNotice(notice, 8, &myTable, &myChair, &tables, titles);
     CHECK(myChair == 3);
     CHECK(myTable == 41);
+}
+
+namespace {
+// Me (7) playing at chair 2 of table 3, beside 5 and 6 ("six" with a second
+// name), and a watcher 40.
+HallTables SampleTables()
+{
+    HallTables t = {};
+    const struct { int chair; int userId; const char* name; } seats[] = {{0, 5, "five"}, {1, 6, "six"}, {2, 7, "me"}};
+    for (const auto& s : seats) {
+        PlayerRecord& r = t.seated[s.chair];
+        r.userId = s.userId;
+        r.tableNo = 3;
+        r.chairNo = s.chair;
+        std::strcpy(r.name, s.name);
+    }
+    std::strcpy(t.seated[1].secondName, "nick");
+    t.watchers[0].userId = 40;
+    t.watchers[0].tableNo = 3;
+    return t;
+}
+
+std::vector<BYTE> Ints(size_t size, std::initializer_list<std::pair<size_t, int>> fields)
+{
+    std::vector<BYTE> body(size);
+    for (const auto& f : fields)
+        PutInt(body, f.first, f.second);
+    return body;
+}
+
+std::vector<BYTE> Text(size_t at, const std::string& text)
+{
+    std::vector<BYTE> body(at + text.size() + 1);
+    PutText(body, at, text);
+    return body;
+}
+} // namespace
+
+TEST_CASE("The handler's decisions: what each code and body leads to, for a player and a watcher, idle and in a round")
+{
+    const HallTables tables = SampleTables();
+    const NotifyFacts idle = {&tables, 7, 2, FALSE, FALSE};
+    const NotifyFacts running = {&tables, 7, 2, FALSE, TRUE};
+    const NotifyFacts watchingSix = {&tables, 50, 1, TRUE, FALSE};
+    std::vector<BYTE> entered(PLAYER_ENTRY_SIZE);
+    PutInt(entered, 16, 4);
+    const std::string watchEnded = WatchEndedText("six[nick]").GetString();
+    const std::string outOfHours = OutOfHoursText(ReadOpeningHours(Ints(68, {{8, 2}}).data(), 68)).GetString();
+    const struct Row {
+        const char* what;
+        int code;
+        std::vector<BYTE> body;
+        const NotifyFacts* facts;
+        NotifyCheck check;
+        BOOL apply;
+        BOOL box;
+        std::string text;
+        int seconds;
+        int periods;
+        BOOL sound;
+        std::string url;
+    } rows[] = {
+        {"a player enters", NTF_PLAYER_ENTERED, entered, &idle, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0, FALSE, ""},
+        {"a player enters in a round", NTF_PLAYER_ENTERED, entered, &running, NOTIFY_ACCEPTED, FALSE, FALSE, "", 0, 0,
+            FALSE, ""},
+        {"an entry one byte short", NTF_PLAYER_ENTERED, std::vector<BYTE>(135), &idle, NOTIFY_SHORT, FALSE, FALSE, "", 0,
+            0, FALSE, ""},
+        {"five leaves", NTF_PLAYER_LEFT, Ints(32, {{0, 5}, {4, 0}, {28, 3}}), &idle, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0,
+            0, FALSE, ""},
+        {"five leaves in a round", NTF_PLAYER_LEFT, Ints(32, {{0, 5}, {4, 0}, {28, 3}}), &running, NOTIFY_ACCEPTED,
+            FALSE, FALSE, "", 0, 0, FALSE, ""},
+        {"five leaves another table", NTF_PLAYER_LEFT, Ints(32, {{0, 5}, {4, 0}, {28, 4}}), &idle, NOTIFY_ACCEPTED,
+            FALSE, FALSE, "", 0, 0, FALSE, ""},
+        {"five leaves another chair", NTF_PLAYER_LEFT, Ints(32, {{0, 5}, {4, 1}, {28, 3}}), &idle, NOTIFY_ACCEPTED,
+            FALSE, FALSE, "", 0, 0, FALSE, ""},
+        {"a stranger leaves", NTF_PLAYER_LEFT, Ints(32, {{0, 99}, {4, 0}, {28, 3}}), &idle, NOTIFY_ACCEPTED, FALSE,
+            FALSE, "", 0, 0, FALSE, ""},
+        {"the player I watch leaves", NTF_PLAYER_LEFT, Ints(32, {{0, 6}, {4, 1}, {28, 3}}), &watchingSix,
+            NOTIFY_ACCEPTED, TRUE, TRUE, watchEnded, 30, 0, FALSE, ""},
+        {"another player leaves while I watch", NTF_PLAYER_LEFT, Ints(32, {{0, 5}, {4, 0}, {28, 3}}), &watchingSix,
+            NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0, FALSE, ""},
+        {"a leave 31 bytes long", NTF_PLAYER_LEFT, std::vector<BYTE>(31), &idle, NOTIFY_SHORT, FALSE, FALSE, "", 0, 0,
+            FALSE, ""},
+        {"the watcher leaves", NTF_WATCHER_LEFT, Ints(4, {{0, 40}}), &idle, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0,
+            FALSE, ""},
+        {"an unknown watcher leaves", NTF_WATCHER_LEFT, Ints(4, {{0, 41}}), &idle, NOTIFY_ACCEPTED, FALSE, FALSE, "", 0,
+            0, FALSE, ""},
+        {"a call for me", NTF_CALL_PLAYER, Ints(40, {{0, 5}, {16, 7}}), &idle, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0,
+            TRUE, ""},
+        {"a call for six", NTF_CALL_PLAYER, Ints(40, {{0, 5}, {16, 6}}), &idle, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0,
+            FALSE, ""},
+        {"six is short of silver", NTF_SILVER_SHORT, Ints(4, {{0, 6}}), &running, NOTIFY_ACCEPTED, TRUE, TRUE,
+            TableEndingText(NTF_SILVER_SHORT, "six", 0).GetString(), 30, 0, FALSE, ""},
+        {"six is over the total rounds", NTF_TOTAL_ROUNDS_OVER, Ints(16, {{0, 6}, {12, 300}}), &idle, NOTIFY_ACCEPTED,
+            TRUE, TRUE, TableEndingText(NTF_TOTAL_ROUNDS_OVER, "six", 300).GetString(), 30, 0, FALSE, ""},
+        {"the table's rounds are over", NTF_TABLE_ROUNDS_OVER, Ints(12, {{8, 24}}), &idle, NOTIFY_ACCEPTED, TRUE, TRUE,
+            TableEndingText(NTF_TABLE_ROUNDS_OVER, "", 24).GetString(), 30, 0, FALSE, ""},
+        {"out of hours with two periods", NTF_OUT_OF_HOURS, Ints(68, {{8, 2}}), &idle, NOTIFY_ACCEPTED, TRUE, TRUE,
+            outOfHours, 60, 2, FALSE, ""},
+        {"out of hours with nine periods", NTF_OUT_OF_HOURS, Ints(100, {{8, 9}}), &idle, NOTIFY_BAD_COUNT, FALSE, FALSE,
+            "", 0, 0, FALSE, ""},
+        {"a server text", NTF_SERVER_TEXT, Text(8, "closing"), &idle, NOTIFY_ACCEPTED, TRUE, TRUE, "closing", 60, 0,
+            FALSE, ""},
+        {"the game result", NTF_GAME_RESULT, Text(32, "done|http://games.example/r"), &idle, NOTIFY_ACCEPTED, TRUE,
+            TRUE, "done", 60, 0, FALSE, "http://games.example/r"},
+        {"a game result without its text", NTF_GAME_RESULT, std::vector<BYTE>(31), &idle, NOTIFY_SHORT, FALSE, FALSE,
+            "", 0, 0, FALSE, ""},
+        {"a players update cut short", NTF_PLAYERS_UPDATE, Ints(20 + 51, {{0, 1}}), &idle, NOTIFY_SHORT, FALSE, FALSE,
+            "", 0, 0, FALSE, ""},
+        {"the table is over", NTF_TABLE_OVER, {}, &running, NOTIFY_ACCEPTED, TRUE, FALSE, "", 0, 0, FALSE, ""},
+        {"a game code", 211040, Ints(64, {}), &idle, NOTIFY_NOT_FRAMEWORK, FALSE, FALSE, "", 0, 0, FALSE, ""},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.what);
+        const NotifyDecision d = DecideNotification(r.code, r.body.empty() ? nullptr : r.body.data(),
+            static_cast<int>(r.body.size()), *r.facts);
+        CHECK(d.check == r.check);
+        CHECK(d.apply == r.apply);
+        CHECK(d.box == r.box);
+        CHECK(std::string(d.boxText) == r.text);
+        CHECK(d.boxSeconds == r.seconds);
+        CHECK(d.boxPeriods == r.periods);
+        CHECK(d.callSound == r.sound);
+        CHECK(std::string(d.url) == r.url);
+    }
 }

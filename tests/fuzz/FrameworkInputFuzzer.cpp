@@ -88,6 +88,21 @@ void Notification(int code, const BYTE* b, int n)
     CheckTexts(b, n);
     if (check == NOTIFY_ACCEPTED)
         ApplyAccepted(code, b, n);
+    static HallTables tables = [] {
+        HallTables t = {};
+        for (int i = 0; i < 4; ++i) {
+            t.seated[i].userId = i + 1;
+            t.seated[i].chairNo = i;
+        }
+        return t;
+    }();
+    for (BOOL watching : {FALSE, TRUE}) {
+        const NotifyFacts facts = {&tables, 1, 1, watching, FALSE};
+        const NotifyDecision d = DecideNotification(code, b, n, facts);
+        Check(d.check == check);
+        Check(!d.apply || check == NOTIFY_ACCEPTED);
+        Check(!d.box || d.apply);
+    }
 }
 
 struct Case {
