@@ -63,11 +63,8 @@ BOOL CGameApp::ApplyRandomTable(const BYTE* pBody, int nLength)
 {
     if (CheckNotification(NTF_RANDOM_TABLE, pBody, nLength) != NOTIFY_ACCEPTED)
         return FALSE;
-    int table = m_handOff.tableNo;
-    int chair = m_handOff.chairNo;
-    ApplyRandomTableNotice(ReadRandomTable(pBody, nLength), m_handOff.userId, &table, &chair, &m_tables, m_levelTitles);
-    m_handOff.tableNo = table;
-    m_handOff.chairNo = chair;
+    ApplyRandomTableNotice(ReadRandomTable(pBody, nLength), m_handOff.userId, &m_handOff.tableNo, &m_handOff.chairNo,
+        &m_tables, m_levelTitles);
     return TRUE;
 }
 
