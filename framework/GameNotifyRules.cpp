@@ -131,7 +131,13 @@ PlayerLeftNotice ReadPlayerLeft(const BYTE* body, int length)
     return PlayerLeftNotice{NotifyInt(body, length, 0), NotifyInt(body, length, 4), NotifyInt(body, length, 28)};
 }
 
-int PlayersUpdateCount(const BYTE* body, int length) { return NotifyInt(body, length, 0); }
+int PlayersUpdateCount(const BYTE* body, int length)
+{
+    const int n = NotifyInt(body, length, 0);
+    const int room =
+        length > NOTIFY_PLAYERS_UPDATE_HEAD ? (length - NOTIFY_PLAYERS_UPDATE_HEAD) / NOTIFY_PLAYERS_UPDATE_ENTRY : 0;
+    return n < 0 ? 0 : n < room ? n : room;
+}
 
 PlayerScoreUpdate ReadPlayersUpdateEntry(const BYTE* body, int length, int index)
 {

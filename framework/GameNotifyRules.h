@@ -77,7 +77,7 @@ struct PlayerScoreUpdate {
     int level;
     char levelTitle[32]; // always ends in NUL
 };
-// The count of a checked body, and its entry i (0 <= i < count).
+// The count, never more than the body holds, and entry i (0 <= i < count).
 int PlayersUpdateCount(const BYTE* body, int length);
 PlayerScoreUpdate ReadPlayersUpdateEntry(const BYTE* body, int length, int index);
 // Stores the entry's score, silver, level and title (cut to the record's field).

@@ -216,6 +216,10 @@ TEST_CASE("A players update gives each entry's score, silver, level and a title 
     PutText(body, second + 20, "\xb4\xf3\xca\xa6 and a long tail of title");
     REQUIRE(Check(NTF_PLAYERS_UPDATE, body) == NOTIFY_ACCEPTED);
     CHECK(PlayersUpdateCount(body.data(), static_cast<int>(body.size())) == 2);
+    // A body that holds fewer entries than it counts (one its check drops) reads as many as it holds.
+    CHECK(PlayersUpdateCount(body.data(), static_cast<int>(body.size()) - 1) == 1);
+    const std::vector<BYTE> negative = WithCount(20 + 52, 0, -3);
+    CHECK(PlayersUpdateCount(negative.data(), 72) == 0);
     const PlayerScoreUpdate u = ReadPlayersUpdateEntry(body.data(), static_cast<int>(body.size()), 1);
     CHECK(u.userId == 9);
     CHECK(u.score == 950);
