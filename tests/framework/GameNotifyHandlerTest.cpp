@@ -154,11 +154,9 @@ TEST_CASE("Every table-ending code shows its modeless box with its text, whose e
         CHECK(DialogItemText(box, IDC_MSGBOX_MESSAGE) == c.text);
         CHECK(DialogItemText(box, IDOK) == kOK);
         CHECK(DialogItemText(box, IDCANCEL).find(kCancel) == 0); // the countdown may follow
-        if (c.code == NTF_OUT_OF_HOURS) {
-            CPixels shot;
-            if (CaptureClient(box, shot))
-                SavePng(shot, TestOutputPath("notify-out-of-hours"));
-        }
+        CPixels shot;
+        if (CaptureClient(box, shot))
+            SavePng(shot, TestOutputPath(("notify-box-" + std::to_string(c.code)).c_str()));
         PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
         CHECK(PumpUntil([&] { return !IsWindow(box) && f.frame.closes == closes + 1; }, 3000));
     }
@@ -194,6 +192,9 @@ TEST_CASE("The game result: its message in the box, OK opens the URL signed for 
         REQUIRE(box);
         CHECK(DialogItemText(box, IDC_MSGBOX_MESSAGE) == "well played");
         CHECK(DialogItemText(box, IDOK) == "\xb2\xe9\xbf\xb4\xb3\xc9\xbc\xa8");
+        CPixels shot;
+        if (CaptureClient(box, shot))
+            SavePng(shot, TestOutputPath("notify-box-game-result"));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         REQUIRE(log.WaitForLines(1, 10000));
         const std::string line = log.Lines()[0];
@@ -253,6 +254,9 @@ TEST_CASE("A watcher whose player leaves sees the watch end with that player's n
     HWND box = f.WaitForBox();
     REQUIRE(box);
     CHECK(DialogItemText(box, IDC_MSGBOX_MESSAGE) == expected);
+    CPixels shot;
+    if (CaptureClient(box, shot))
+        SavePng(shot, TestOutputPath("notify-box-watch-ended"));
     CHECK(expected.find("p6[nick]") == 0);
     CHECK(g_app.GetTables().seated[1].userId == 0);
 }
