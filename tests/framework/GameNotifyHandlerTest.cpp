@@ -1,6 +1,7 @@
 // The framework's notification handler in the application, with a main
 // window whose panes record what they are told: the boxes it shows, the
 // tables and panes it changes, the bodies it drops.
+#include "foundation/Log.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameMessages.h"
 #include "framework/GameNotifyRules.h"
@@ -13,6 +14,7 @@
 #include <doctest.h>
 
 #include <cstring>
+#include <fstream>
 
 using test::PutInt;
 using test::PutText;
@@ -348,4 +350,39 @@ TEST_CASE("Without panes the steps that need them are skipped, and the tables st
     f.Send(NTF_CHAT, std::vector<BYTE>(60));
     CHECK(g_calls == std::vector<std::string>{"table enter 8 p8"});
     CHECK(g_app.GetTables().seated[3].userId == 8);
+}
+
+namespace {
+void FixedDay(LogTime* now) { *now = LogTime{2001, 2, 3, 4, 5, 6}; }
+} // namespace
+
+TEST_CASE("A body that fails its check changes nothing and leaves one log line")
+{
+    CHandlerFixture f;
+    const std::string log = std::string(g_app.GetExeFolder()) + "PanesTestLog20010203.log";
+    DeleteFileA(log.c_str());
+    LogSetClock(FixedDay);
+    LogInit("PanesTestLog", LOG_DEFAULT_FLAGS);
+    f.Send(NTF_RANDOM_TABLE, RandomTableBody(13, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    f.Send(NTF_PLAYERS_UPDATE, IntBody(20 + 52 - 1, {{0, 1}, {20, 5}, {28, 99}}));
+    f.Send(NTF_PLAYER_ENTERED, EntryBody(8, 8, "p8"));
+    f.Send(NTF_SERVER_TEXT, std::vector<BYTE>(7));
+    f.Send(211040, std::vector<BYTE>(3)); // the game's: not the framework's to judge
+    LogClose();
+    LogSetClock(nullptr);
+    CHECK(g_calls.empty());
+    CHECK(g_app.GetTables().seated[0].score == 0);
+    PumpFor(200);
+    CHECK(FindBox() == nullptr);
+
+    std::ifstream in(log, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    DeleteFileA(log.c_str());
+    REQUIRE(lines.size() == 4);
+    CHECK(lines[0].find("Notification 211028 of 1288 bytes dropped: bad count") != std::string::npos);
+    CHECK(lines[1].find("Notification 211030 of 71 bytes dropped: too short") != std::string::npos);
+    CHECK(lines[2].find("Notification 211011 of 136 bytes dropped: bad chair") != std::string::npos);
+    CHECK(lines[3].find("Notification 211138 of 7 bytes dropped: too short") != std::string::npos);
 }
