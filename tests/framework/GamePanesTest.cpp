@@ -167,12 +167,14 @@ TEST_CASE("The game clock: one timer 1000 ticking every second, restarted by a s
     CHECK(pane->GetGameClockId() == 0);
     CHECK(pane->StartGameClock() == TIMER_GAME_CLOCK);
     PumpFor(600);
-    // The restart begins a new second: no tick within the next 600 ms.
+    // The restart begins a new second: its first tick comes a second after it.
+    pane->ticks.clear();
+    pane->tickTimes.clear();
+    const DWORD restarted = GetTickCount();
     CHECK(pane->StartGameClock() == TIMER_GAME_CLOCK);
     CHECK(pane->GetGameClockId() == TIMER_GAME_CLOCK);
-    PumpFor(600);
-    CHECK(pane->ticks.empty());
-    CHECK(PumpUntil([&] { return pane->ticks.size() >= 2; }, 5000));
+    REQUIRE(PumpUntil([&] { return pane->ticks.size() >= 2; }, 5000));
+    CHECK(pane->tickTimes[0] - restarted >= 900);
     for (UINT_PTR id : pane->ticks)
         CHECK(id == TIMER_GAME_CLOCK);
 

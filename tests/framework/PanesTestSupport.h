@@ -46,9 +46,14 @@ public:
         m_hBackground = bitmap;
     }
     std::vector<UINT_PTR> ticks;
+    std::vector<DWORD> tickTimes; // GetTickCount at each tick
 
 protected:
-    afx_msg void OnTimer(UINT_PTR nIDEvent) { ticks.push_back(nIDEvent); }
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        ticks.push_back(nIDEvent);
+        tickTimes.push_back(GetTickCount());
+    }
     DECLARE_MESSAGE_MAP()
 };
 
