@@ -14,6 +14,7 @@
 #include "framework/GameMsgBoxRules.h"
 #include "framework/GamePanes.h"
 #include "framework/HallCipher.h"
+#include "framework/GameNotifyRules.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
 #include "framework/PlayerLookup.h"
@@ -63,6 +64,15 @@ IGameFramePanes* CGameApp::GetMainPanes() const
     // The main frame offers its panes through the interface; a plain main
     // window (a harness's, a dialog's) has none.
     return dynamic_cast<IGameFramePanes*>(AfxGetMainWnd());
+}
+
+BOOL CGameApp::ApplyRandomTable(const BYTE* pBody, int nLength)
+{
+    if (CheckNotification(NTF_RANDOM_TABLE, pBody, nLength) != NOTIFY_ACCEPTED)
+        return FALSE;
+    ApplyRandomTableNotice(ReadRandomTable(pBody, nLength), m_handOff.userId, &m_handOff.tableNo, &m_handOff.chairNo,
+        &m_tables, m_levelTitles);
+    return TRUE;
 }
 
 UINT CGameApp::IsGameRunning() const

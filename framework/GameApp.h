@@ -139,6 +139,11 @@ public:
 
     void SetRestartFlag(BOOL bRestart) { m_bRestart = bRestart; }
 
+    // The random table's assignment from a NTF_RANDOM_TABLE body: my chair,
+    // my table, the table block and the seated records. FALSE, nothing
+    // changed, for a body that fails its check.
+    virtual BOOL ApplyRandomTable(const BYTE* pBody, int nLength);
+
     // The main window's panes; null while there is no main window with panes.
     IGameFramePanes* GetMainPanes() const;
     // The table pane's game-clock timer id: not 0 while a round is played.

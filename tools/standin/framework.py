@@ -4,10 +4,13 @@ Waiting requests get a default answer, which a test replaces with a rule
 (for example "rule 201001 reply 10 0300000000000000" for version 3.0, or
 "rule 201001 silent"); send-only requests are recorded and never answered.
 Every request's body length is checked; a wrong one is recorded as an error.
+It also installs the "notify" command of notices.py, which pushes the
+framework's notifications.
 """
 
 import struct
 
+import notices
 import server as srv
 
 REQ_ENTER_GAME = 200110
@@ -59,3 +62,4 @@ def install(server):
     server.handle(REQ_ASK_LEAVE, srv.reply_fixed(RES_OK, b""))
     for code in (REQ_NET_STATS, REQ_LEAVE_GAME, REQ_CALL_PLAYER, REQ_CHAT, REQ_CHAT_NO_ECHO):
         server.handle(code, srv.silent)
+    notices.install(server)
