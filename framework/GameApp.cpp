@@ -27,6 +27,8 @@ IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
 namespace {
 const COLORREF kPortraitMask = RGB(0, 128, 128);
+// The maker's web site, home of the skin pages.
+const char kWebRoot[] = "http://www.rilo-games.example/";
 
 CString FieldText(const char* field, size_t size)
 {
@@ -110,6 +112,12 @@ BOOL CGameApp::ParseHandOff(LPCSTR lpszCommandLine)
     m_handOff = record;
     SeedEnterInfo(m_handOff, &m_tables.info);
     return TRUE;
+}
+
+BOOL CGameApp::ApplyEnterInfo(const BYTE* pPayload, DWORD nLength)
+{
+    return ApplyEnterPayload(pPayload, nLength, &m_tables, &m_levelTitles) == ENTER_TAKEN &&
+        EnterInfoNamesMe(m_tables, m_handOff);
 }
 
 CString CGameApp::GetServerTitle() const { return FieldText(m_tables.info.serverTitle, sizeof m_tables.info.serverTitle); }
@@ -531,9 +539,9 @@ DWORD WINAPI OpenUrlThreadProc(LPVOID parameter)
 {
     GameUrlJob* job = static_cast<GameUrlJob*>(parameter);
     LaunchPreparedUrl(job->url);
-    // Without a window to take it, the job ends here.
-    if (!::IsWindow(job->hWnd) || !::PostMessageA(job->hWnd, WM_GAME_URL_OPENED, reinterpret_cast<WPARAM>(job), 0))
-        delete job;
+    // Without a window to take it, the job stays with the application.
+    if (::IsWindow(job->hWnd))
+        ::PostMessageA(job->hWnd, WM_GAME_URL_OPENED, reinterpret_cast<WPARAM>(job), 0);
     return 0;
 }
 } // namespace
@@ -556,5 +564,25 @@ BOOL CGameApp::OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign)
         return FALSE;
     }
     ::CloseHandle(thread);
+    m_urlJobs.Add(job);
     return TRUE;
+}
+
+BOOL CGameApp::ReleaseUrlJob(GameUrlJob* pJob)
+{
+    for (INT_PTR i = 0; pJob && i < m_urlJobs.GetSize(); ++i) {
+        if (m_urlJobs.GetAt(i) == pJob) {
+            m_urlJobs.RemoveAt(i);
+            delete pJob;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CString CGameApp::GetSkinUrl() const
+{
+    CString url;
+    url.Format("%sskin/%s/", kWebRoot, static_cast<LPCSTR>(m_strAppKey));
+    return url;
 }

@@ -10,6 +10,7 @@
 #include "afx/AfxArray.h"
 #include "afx/AfxImageList.h"
 #include "afx/AfxMap.h"
+#include "afx/AfxPtrArray.h"
 #include "afx/AfxString.h"
 #include "afx/AfxWaitCursor.h"
 #include "afx/AfxWinApp.h"
@@ -97,6 +98,11 @@ public:
     // opener's checks (signed, with the flag, for the hall's hosts only);
     // the main window gets WM_GAME_URL_OPENED. FALSE when it was refused.
     BOOL OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign);
+    // Frees the job when it is one OpenUrlAsync made and it came back; FALSE
+    // for any other pointer, which is left alone.
+    BOOL ReleaseUrlJob(GameUrlJob* pJob);
+    // The skin web page of this game.
+    CString GetSkinUrl() const;
 
     // IGameConnectionHost
     void BeginWaitCursor() override;
@@ -119,6 +125,9 @@ public:
     // start it (StartHall on Yes), and the answer is FALSE.
     BOOL ParseHandOff();
     BOOL ParseHandOff(LPCSTR lpszCommandLine);
+    // Takes the hall's enter information; TRUE when it was taken and names me
+    // where the hand-off puts me.
+    BOOL ApplyEnterInfo(const BYTE* pPayload, DWORD nLength);
 
     void SetRestartFlag(BOOL bRestart) { m_bRestart = bRestart; }
 
@@ -207,6 +216,8 @@ protected:
     CImageList m_smallPortraits;
     CMap<int, int, int, int> m_portraits;
     CStringArray m_levelTitles; // level i at index i
+    // The URL jobs on their way; one whose post failed stays here.
+    CPtrArray m_urlJobs;
     int m_nWaitCursors = 0;
     CWaitCursor* m_pWaitCursor = nullptr;
 };

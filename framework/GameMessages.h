@@ -15,3 +15,18 @@
 // To the hall's window (SendMessageTimeout): wParam the client's main
 // window, lParam the table number.
 #define WM_HALL_SET_GAME_WINDOW 0x9105
+// To the main frame, from outside: wParam a RECT (the frame window's
+// coordinates) under whose bottom edge the skin menu opens.
+#define WM_GAME_SKIN_BUTTON 0x724
+// Sent by the main frame to itself once the game was entered; the game's
+// frame passes it on to its panes.
+#define WM_GAME_ENTERED 0x85B1
+// Posted by the main frame to itself: the hall's enter information was
+// taken; then: send the enter request.
+#define WM_GAME_START 0x8615
+#define WM_GAME_ENTER 0x8616
+// To the main frame: a notice download ended; wParam its NotifyDownloadJob.
+#define WM_GAME_NOTIFY_READY 0x8617
+// Sent by the main frame to itself: the hall's player details; wParam the
+// deciphered payload (the sender's, alive during the call), lParam its length.
+#define WM_GAME_SHOW_PLAYER_DETAILS 0x8679
