@@ -57,9 +57,11 @@ public:
     BOOL StartNotifyDownload();
     void ApplySkin(LPCSTR lpszPath);
 
+    // Without the frame's menu.
+    void ActivateFrame(int nCmdShow = -1) override;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    void ActivateFrame(int nCmdShow = -1) override;
 
     virtual void OnEnterInfo(const BYTE* pPayload, DWORD nLength);
     virtual void OnWatcherEnter(const BYTE* pPayload, DWORD nLength);
