@@ -518,7 +518,7 @@ void RemoveSkins(const std::vector<std::string>& listed)
 }
 } // namespace
 
-TEST_CASE("A skin command rewrites the settings file's skin and the frame comes back restored; the current one does nothing")
+TEST_CASE("A skin command rewrites the settings file's skin and the frame comes back restored; the current one does nothing; foreign jobs are not freed")
 {
     const std::string ini = Folder() + "Rilo.ini";
     const std::vector<std::string> skins = MakeSkins();
@@ -546,6 +546,12 @@ TEST_CASE("A skin command rewrites the settings file's skin and the frame comes 
         Sleep(300);
         CHECK(ReadSkinSetting(ini) == skins[1]);
         CHECK(s.hall.Command("shown " + s.frame) == "ok 1");
+        // Job pointers that are none of the client's own are left alone.
+        REQUIRE(s.hall.Ok("post " + s.frame + " " + std::to_string(WM_GAME_NOTIFY_READY) + " 305419896"));
+        REQUIRE(s.hall.Ok("post " + s.frame + " " + std::to_string(WM_GAME_URL_OPENED) + " 305419896"));
+        Sleep(300);
+        CHECK(s.FrameAlive());
+        CHECK(s.hall.Command("exited " + s.pid) == "ok running");
     }
     DeleteFileA(ini.c_str());
     RemoveSkins(skins);
