@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -420,6 +421,23 @@ TEST_CASE("The hall's exit notice for my table reports that player's exit and cl
     CHECK(s.WaitExit() != "running");
 }
 
+TEST_CASE("After the table's game is over a quitting player no longer closes the window")
+{
+    FrameScenario s;
+    s.StartFrame(s.FullRecord(false, 0));
+    s.HallData("over");
+    REQUIRE(s.WaitChildHas(ID_TABLE, "over"));
+    std::vector<BYTE> n(16);
+    const i32 values[4] = {static_cast<i32>(std::stoll(s.hall.Window())), kOtherUser, kTable, kOtherChair};
+    std::memcpy(n.data(), values, sizeof values);
+    REQUIRE(s.hall.Ok("send - 6 " + HexOf(n)));
+    Sleep(4000);
+    CHECK(s.FrameAlive());
+    CHECK(s.RequestsOf(REQ_LEAVE_GAME).empty());
+    CHECK(s.ChildText(ID_TABLE).find("reset") == std::string::npos);
+    CHECK(s.hall.WaitLog("\"WM_COPYDATA\"", 0, 100).empty());
+}
+
 TEST_CASE("With the restart flag the close tells the hall nothing and a second client registers")
 {
     FrameScenario s;
@@ -521,6 +539,12 @@ void RemoveSkins(const std::vector<std::string>& listed)
 TEST_CASE("A skin command rewrites the settings file's skin and the frame comes back restored; the current one does nothing; foreign jobs are not freed")
 {
     const std::string ini = Folder() + "Rilo.ini";
+    // The browser is the tests' recorder; the clients started from here write to this log.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string urlLog = std::string(temp) + "frame-urls-" + std::to_string(GetCurrentProcessId()) + ".log";
+    DeleteFileA(urlLog.c_str());
+    SetEnvironmentVariableA("RILO_URL_LOG", urlLog.c_str());
     const std::vector<std::string> skins = MakeSkins();
     REQUIRE(skins.size() == 2);
     REQUIRE(WritePrivateProfileStringA("SKIN", "Path", skins[0].c_str(), ini.c_str()));
@@ -546,6 +570,21 @@ TEST_CASE("A skin command rewrites the settings file's skin and the frame comes 
         Sleep(300);
         CHECK(ReadSkinSetting(ini) == skins[1]);
         CHECK(s.hall.Command("shown " + s.frame) == "ok 1");
+        // The skin page goes to the browser, unsigned.
+        REQUIRE(s.hall.Ok("post " + s.frame + " " + std::to_string(WM_GAME_SKIN_CHANGE) + " 20000"));
+        std::string opened;
+        for (int i = 0; i < 100 && opened.empty(); ++i) {
+            Sleep(100);
+            FILE* f = std::fopen(urlLog.c_str(), "rb");
+            if (f) {
+                char line[512] = "";
+                if (std::fgets(line, sizeof line, f))
+                    opened = line;
+                std::fclose(f);
+            }
+        }
+        CHECK_MESSAGE(opened.find("http://www.rilo-games.example/skin/Rilo/") != std::string::npos, opened);
+        CHECK(opened.find("sign") == std::string::npos);
         // Job pointers that are none of the client's own are left alone.
         REQUIRE(s.hall.Ok("post " + s.frame + " " + std::to_string(WM_GAME_NOTIFY_READY) + " 305419896"));
         REQUIRE(s.hall.Ok("post " + s.frame + " " + std::to_string(WM_GAME_URL_OPENED) + " 305419896"));
@@ -553,6 +592,8 @@ TEST_CASE("A skin command rewrites the settings file's skin and the frame comes 
         CHECK(s.FrameAlive());
         CHECK(s.hall.Command("exited " + s.pid) == "ok running");
     }
+    SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
+    DeleteFileA(urlLog.c_str());
     DeleteFileA(ini.c_str());
     RemoveSkins(skins);
 }

@@ -7,8 +7,9 @@
 // Children of the frame (control ids): 100 how many server records the
 // communication thread relayed ("relayed N"), 101 the chat pane, 102 the
 // player pane, 103 the table pane. The hall's game-defined payload (code 13)
-// drives the harness: "clock" starts the table's game clock, "restart"
-// closes the connection and the frame with the restart flag set.
+// drives the harness: "clock" starts the table's game clock, "over" ends the
+// table's game as the notification handler does, "restart" closes the
+// connection and the frame with the restart flag set.
 #include "afx/AfxWin.h"
 #include "foundation/net/NetWire.h"
 #include "framework/GameApp.h"
@@ -119,6 +120,9 @@ public:
         const std::string command(reinterpret_cast<const char*>(pPayload), strnlen(reinterpret_cast<const char*>(pPayload), nLength));
         if (command == "clock") {
             m_table.StartGameClock();
+        } else if (command == "over") {
+            SetInGame(FALSE);
+            m_table.log.Add("over");
         } else if (command == "restart") {
             CGameApp* app = GetGameApp();
             app->SetRestartFlag(TRUE);
