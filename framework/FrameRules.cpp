@@ -3,6 +3,7 @@
 #include "foundation/net/NetWire.h"
 #include "framework/FrameTexts.h"
 #include "framework/FrameworkHelpers.h"
+#include "framework/GameRequests.h"
 #include "framework/SkinManager.h"
 
 #include <cctype>
@@ -35,7 +36,7 @@ BOOL RunCloseRoad(ICloseRoad& road)
 ExitQuestion ChooseExitQuestion(BOOL bLeaveForbidden)
 {
     if (bLeaveForbidden)
-        return {TEXT_LEAVE_FORBIDDEN, 0, FALSE};
+        return {GAME_TEXT_LEAVE_REFUSED, 0, FALSE}; // the server's refusal says the same
     return {TEXT_CONFIRM_EXIT, 33, TRUE};
 }
 

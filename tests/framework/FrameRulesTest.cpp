@@ -2,6 +2,7 @@
 
 #include "foundation/net/NetWire.h"
 #include "framework/FrameTexts.h"
+#include "framework/GameRequests.h"
 
 #include <doctest.h>
 
@@ -98,15 +99,17 @@ TEST_CASE("The close road: the question only for a running game of a player; the
 TEST_CASE("The exit question: forbidden keeps the window whatever the answer; otherwise style 33")
 {
     const ExitQuestion forbidden = ChooseExitQuestion(TRUE);
-    CHECK(std::string(forbidden.text) == TEXT_LEAVE_FORBIDDEN);
+    CHECK(std::string(forbidden.text) ==
+        "\xc9\xfa\xc3\xfc\xb2\xbb\xcf\xa2\xa3\xac\xd5\xbd\xb6\xb7\xb2\xbb\xd6\xb9\xa3\xac\xc7\xeb\xbc\xcc"
+        "\xd0\xf8\xd3\xce\xcf\xb7\xa1\xa3\r\n(\xc8\xe7\xb9\xfb\xd3\xd0\xcd\xe6\xbc\xd2\xb3\xa4\xca\xb1"
+        "\xbc\xe4\xb2\xbb\xbb\xee\xb6\xaf\xa3\xac\xc7\xeb\xc4\xfa\xb5\xc8\xb4\xfd"
+        "2\xb7\xd6\xd6\xd3\xba\xf3\xd4\xd9\xcd\xcb\xb3\xf6)");
     CHECK(forbidden.style == 0);
     CHECK_FALSE(forbidden.mayLeave);
     const ExitQuestion asked = ChooseExitQuestion(FALSE);
     CHECK(std::string(asked.text) == TEXT_CONFIRM_EXIT);
     CHECK(asked.style == 33);
     CHECK(asked.mayLeave);
-    // The digit after the escapes is a character of its own.
-    CHECK(std::string(TEXT_LEAVE_FORBIDDEN).find("\xb4\xfd" "2\xb7\xd6") != std::string::npos);
 }
 
 TEST_CASE("The lost connection's text names the place only for a player in a running round")

@@ -338,7 +338,7 @@ TEST_CASE("The close road: the question or the server's refusal keeps the window
     };
     const Case cases[] = {
         {"a round runs", 0, "rule 201130 reply 210030 -", TEXT_CONFIRM_EXIT, IDCANCEL},
-        {"leaving is forbidden", 0, "rule 201130 reply 210030 00400000", TEXT_LEAVE_FORBIDDEN, IDOK},
+        {"leaving is forbidden", 0, "rule 201130 reply 210030 00400000", GAME_TEXT_LEAVE_REFUSED, IDOK},
         {"refused", 64, "rule 201125 reply 210086 -", GAME_TEXT_LEAVE_REFUSED, IDOK},
         {"wait 45 s", 64, "rule 201125 reply 210085 2d000000", static_cast<LPCSTR>(wait45), IDOK},
     };
