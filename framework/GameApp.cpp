@@ -134,6 +134,12 @@ BOOL CGameApp::ParseHandOff(LPCSTR lpszCommandLine)
     return TRUE;
 }
 
+BOOL CGameApp::ApplyEnterInfo(const BYTE* pPayload, DWORD nLength)
+{
+    return ApplyEnterPayload(pPayload, nLength, &m_tables, &m_levelTitles) == ENTER_TAKEN &&
+        EnterInfoNamesMe(m_tables, m_handOff);
+}
+
 CString CGameApp::GetServerTitle() const { return FieldText(m_tables.info.serverTitle, sizeof m_tables.info.serverTitle); }
 
 CString CGameApp::GetNotifyHost() const { return FieldText(m_tables.info.noticeHost, sizeof m_tables.info.noticeHost); }
@@ -637,9 +643,9 @@ DWORD WINAPI OpenUrlThreadProc(LPVOID parameter)
 {
     GameUrlJob* job = static_cast<GameUrlJob*>(parameter);
     LaunchPreparedUrl(job->url);
-    // Without a window to take it, the job ends here.
-    if (!::IsWindow(job->hWnd) || !::PostMessageA(job->hWnd, WM_GAME_URL_OPENED, reinterpret_cast<WPARAM>(job), 0))
-        delete job;
+    // Without a window to take it, the job stays with the application.
+    if (::IsWindow(job->hWnd))
+        ::PostMessageA(job->hWnd, WM_GAME_URL_OPENED, reinterpret_cast<WPARAM>(job), 0);
     return 0;
 }
 } // namespace
@@ -662,5 +668,19 @@ BOOL CGameApp::OpenUrlAsync(LPCSTR lpszUrl, BOOL bSign)
         return FALSE;
     }
     ::CloseHandle(thread);
+    m_urlJobs.Add(job);
     return TRUE;
 }
+
+BOOL CGameApp::ReleaseUrlJob(GameUrlJob* pJob)
+{
+    for (INT_PTR i = 0; pJob && i < m_urlJobs.GetSize(); ++i) {
+        if (m_urlJobs.GetAt(i) == pJob) {
+            m_urlJobs.RemoveAt(i);
+            delete pJob;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+

@@ -10,6 +10,7 @@
 #include "afx/AfxArray.h"
 #include "afx/AfxImageList.h"
 #include "afx/AfxMap.h"
+#include "afx/AfxPtrArray.h"
 #include "afx/AfxString.h"
 #include "afx/AfxWaitCursor.h"
 #include "afx/AfxWinApp.h"
@@ -114,6 +115,9 @@ public:
     // With the flag, the URL with "uid=..&sign=.." of the user appended (an
     // empty sign when the hall gave none); without it, the URL unchanged.
     virtual CString AppendSignToUrl(LPCSTR lpszUrl, BOOL bSign);
+    // Frees the job when it is one OpenUrlAsync made and it came back; FALSE
+    // for any other pointer, which is left alone.
+    BOOL ReleaseUrlJob(GameUrlJob* pJob);
 
     // IGameConnectionHost
     void BeginWaitCursor() override;
@@ -136,6 +140,9 @@ public:
     // start it (StartHall on Yes), and the answer is FALSE.
     BOOL ParseHandOff();
     BOOL ParseHandOff(LPCSTR lpszCommandLine);
+    // Takes the hall's enter information; TRUE when it was taken and names me
+    // where the hand-off puts me.
+    BOOL ApplyEnterInfo(const BYTE* pPayload, DWORD nLength);
 
     void SetRestartFlag(BOOL bRestart) { m_bRestart = bRestart; }
 
@@ -234,6 +241,8 @@ protected:
     CImageList m_smallPortraits;
     CMap<int, int, int, int> m_portraits;
     CStringArray m_levelTitles; // level i at index i
+    // The URL jobs on their way; one whose post failed stays here.
+    CPtrArray m_urlJobs;
     int m_nWaitCursors = 0;
     CWaitCursor* m_pWaitCursor = nullptr;
     CHallQueryList m_hallQueries;

@@ -23,3 +23,18 @@
 // Posted to the hall's window: the user's sign is asked for; wParam the
 // window that takes the answer (WM_COPYDATA 14), lParam the query's token.
 #define WM_HALL_QUERY 0x910C
+// To the main frame, from outside: wParam a RECT (the frame window's
+// coordinates) under whose bottom edge the skin menu opens.
+#define WM_GAME_SKIN_BUTTON 0x724
+// Sent by the main frame to itself once the game was entered; the game's
+// frame passes it on to its panes.
+#define WM_GAME_ENTERED 0x85B1
+// Posted by the main frame to itself: the hall's enter information was
+// taken; then: send the enter request.
+#define WM_GAME_START 0x8615
+#define WM_GAME_ENTER 0x8616
+// To the main frame: a notice download ended; wParam its NotifyDownloadJob.
+#define WM_GAME_NOTIFY_READY 0x8617
+// Sent by the main frame to itself: the hall's player details; wParam the
+// deciphered payload (the sender's, alive during the call), lParam its length.
+#define WM_GAME_SHOW_PLAYER_DETAILS 0x8679

@@ -111,6 +111,26 @@ void CLoopbackHttp::Take(const std::string& line)
     m_requests.push_back(r);
 }
 
+bool CLoopbackHttp::Serve(const std::string& path, const std::string& body)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : body) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const std::string command = "serve " + path + " " + (hex.empty() ? "-" : hex) + "\n";
+    if (m_control == INVALID_SOCKET || send(m_control, command.data(), static_cast<int>(command.size()), 0) <= 0)
+        return false;
+    std::string line;
+    while (ReadLine(line, 10000)) {
+        if (line == "served " + path)
+            return true;
+        Take(line);
+    }
+    return false;
+}
+
 void CLoopbackHttp::Poll()
 {
     std::string line;

@@ -27,6 +27,8 @@ public:
     bool Start(int lifetimeSeconds);
     void Stop();
 
+    // Later requests for the path get these bytes as text; true once it took them.
+    bool Serve(const std::string& path, const std::string& body);
     // The two ports it listens on.
     int Port(int which) const { return m_ports[which]; }
     // Takes in what the server reported so far, without waiting.

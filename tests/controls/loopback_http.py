@@ -7,8 +7,10 @@ either port goes back over the control connection as one line:
 
     request <port> <method> <path> <X-Rilo-Test header or -> <body as hex or ->
 
-It answers each request with a small page, and stops when the test sends
-"quit", closes the connection, or after --lifetime seconds.
+It answers each request with a small page, or with the bytes the test gave
+for its path ("serve <path> <hex or ->", answered "served <path>"), and stops
+when the test sends "quit", closes the connection, or after --lifetime
+seconds.
 """
 import argparse
 import http.server
@@ -26,6 +28,7 @@ def main():
     control = socket.create_connection(("127.0.0.1", args.control), timeout=10)
     control.settimeout(None)
     lock = threading.Lock()
+    bodies = {}
 
     def report(line):
         with lock:
@@ -43,9 +46,11 @@ def main():
             mark = self.headers.get("X-Rilo-Test") or "-"
             report("request %d %s %s %s %s" % (self.server.server_address[1], self.command, self.path,
                                                mark.replace(" ", "_"), body.hex() or "-"))
-            page = b"<html><body>ok</body></html>"
+            with lock:
+                served = bodies.get(self.path)
+            page = b"<html><body>ok</body></html>" if served is None else served
             self.send_response(200)
-            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Type", "text/html" if served is None else "text/plain")
             self.send_header("Content-Length", str(len(page)))
             self.end_headers()
             self.wfile.write(page)
@@ -65,12 +70,22 @@ def main():
     deadline = time.monotonic() + args.lifetime
     pending = b""
     try:
-        while b"quit" not in pending:
+        quit = False
+        while not quit:
             control.settimeout(max(0.05, deadline - time.monotonic()))
             piece = control.recv(4096)
             if not piece:
                 break
             pending += piece
+            while b"\n" in pending:
+                line, _, pending = pending.partition(b"\n")
+                words = line.decode("ascii", "replace").split()
+                if words[:1] == ["quit"]:
+                    quit = True
+                elif len(words) == 3 and words[0] == "serve":
+                    with lock:
+                        bodies[words[1]] = b"" if words[2] == "-" else bytes.fromhex(words[2])
+                    report("served " + words[1])
     except OSError:
         pass
     for server in servers:

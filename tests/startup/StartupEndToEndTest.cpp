@@ -7,6 +7,7 @@
 #include "framework/StartupTexts.h"
 #include "tests/net/ProxyPeer.h"
 #include "tests/net/StandIn.h"
+#include "tests/startup/HarnessScenario.h"
 #include "tests/support/HallStandIn.h"
 
 #include <doctest.h>
@@ -18,108 +19,8 @@
 #include <vector>
 
 using namespace hallstandin;
+using namespace harness;
 
-namespace {
-std::string Folder()
-{
-    char folder[MAX_PATH];
-    REQUIRE(GetModuleFolder(folder, sizeof folder));
-    return folder;
-}
-
-std::string HarnessExe() { return Folder() + "startup_harness.exe"; }
-
-// The int at index i of a logged payload (hex of little-endian ints).
-long long PayloadInt(const std::string& line, int index)
-{
-    const std::string key = "\"payload\":\"";
-    const size_t at = line.find(key);
-    if (at == std::string::npos || line.size() < at + key.size() + 8 * (index + 1))
-        return -1;
-    const std::string hex = line.substr(at + key.size() + 8 * index, 8);
-    unsigned long value = 0;
-    for (int b = 3; b >= 0; --b)
-        value = (value << 8) | std::stoul(hex.substr(2 * b, 2), nullptr, 16);
-    return static_cast<long>(value);
-}
-
-struct Scenario {
-    CHallStandIn hall;
-    CStandIn server;
-    std::string pid;
-    HANDLE hallProcess = nullptr;
-
-    Scenario()
-    {
-        WSADATA wsa;
-        REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
-        REQUIRE(hall.Start("", 90));
-        DWORD hallPid = 0;
-        GetWindowThreadProcessId(ToWindow(hall.Window()), &hallPid);
-        hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
-        REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
-        REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
-        REQUIRE(server.StartWithProductKey("framework", 90));
-    }
-    ~Scenario()
-    {
-        hall.Stop();
-        // Its windows are gone before the next GUI test makes its own on
-        // another display.
-        if (hallProcess) {
-            WaitForSingleObject(hallProcess, 10000);
-            CloseHandle(hallProcess);
-        }
-        server.Stop();
-        WSACleanup();
-    }
-    std::string Record(int port) const
-    {
-        return "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Harness|" + std::to_string(port);
-    }
-    void Start(const std::string& record)
-    {
-        const std::vector<std::string> started = Words(hall.Command("start " + HarnessExe() + " " + record));
-        REQUIRE(started.size() == 2);
-        REQUIRE(started[0] == "ok");
-        pid = started[1];
-    }
-    // The exit code once the process ended; "running" after the time.
-    std::string WaitExit(DWORD timeoutMs = 10000)
-    {
-        std::string exited;
-        const DWORD start = GetTickCount();
-        while ((exited = hall.Command("exited " + pid)) == "ok running" && GetTickCount() - start < timeoutMs)
-            Sleep(50);
-        return exited.substr(3);
-    }
-    // The client's visible top-level window of the class, "" when none.
-    std::string VisibleWindow(const std::string& className)
-    {
-        for (const std::string& w : Words(hall.Command("windows " + pid))) {
-            const std::vector<std::string> parts = [&] {
-                std::vector<std::string> out;
-                size_t from = 0;
-                for (size_t at; (at = w.find(':', from)) != std::string::npos; from = at + 1)
-                    out.push_back(w.substr(from, at - from));
-                out.push_back(w.substr(from));
-                return out;
-            }();
-            if (parts.size() >= 3 && parts[1] == "1" && parts[2] == className)
-                return parts[0];
-        }
-        return "";
-    }
-    std::string WaitVisibleWindow(const std::string& className, DWORD timeoutMs = 10000)
-    {
-        const DWORD start = GetTickCount();
-        std::string w;
-        while ((w = VisibleWindow(className)).empty() && GetTickCount() - start < timeoutMs)
-            Sleep(50);
-        return w;
-    }
-};
-} // namespace
 
 TEST_CASE("Version 2.0: the wait text shows during the check and hides; early pushes are freed; the hall learns the window")
 {
@@ -375,7 +276,7 @@ TEST_CASE("A signed URL: the hall's answer after 1 s signs it; one after 7 s is 
     const std::string registered = s.hall.WaitLog("\"0x9105\"", 0, 15000);
     REQUIRE_FALSE(registered.empty());
     const std::string frame = std::to_string(Number(registered, "wParam"));
-    const auto button = s.hall.Child(frame, 101);
+    const auto button = s.hall.Child(frame, 104);
     REQUIRE_FALSE(button.window.empty());
 
     struct Round {
@@ -441,9 +342,9 @@ TEST_CASE("The restart: the client starts itself again as a player with field 9 
     const std::string first = s.hall.WaitLog("\"0x9105\"", 0, 15000);
     REQUIRE_FALSE(first.empty());
     const std::string frame = std::to_string(Number(first, "wParam"));
-    CHECK(s.hall.Child(frame, 103).textHex == Hex("watcher 1 field9 0"));
+    CHECK(s.hall.Child(frame, 106).textHex == Hex("watcher 1 field9 0"));
     const size_t before = s.hall.LogCount();
-    REQUIRE(s.hall.Ok("click " + s.hall.Child(frame, 102).window));
+    REQUIRE(s.hall.Ok("click " + s.hall.Child(frame, 105).window));
 
     CHECK(s.WaitExit() == "0");
     const std::string second = s.hall.WaitLog("\"0x9105\"", before, 20000);
@@ -466,7 +367,7 @@ TEST_CASE("The restart: the client starts itself again as a player with field 9 
     CHECK(std::to_string(pid) != s.pid);
     CHECK(again != frame);
     CHECK(Number(second, "lParam") == 12);
-    CHECK(s.hall.Child(again, 103).textHex == Hex("watcher 0 field9 1"));
+    CHECK(s.hall.Child(again, 106).textHex == Hex("watcher 0 field9 1"));
     CHECK(s.server.Command("session 2 5000") == "ok 2"); // it checked its version too
     // The first one told the hall nothing: it was about to start again.
     for (size_t i = before; i < s.hall.LogCount(); ++i)

@@ -30,6 +30,10 @@
 //   click HWND              posts BM_CLICK;  type HWND TEXT-HEX  posts WM_CHAR per byte
 //   clickat X Y             the mouse's left button at a screen point
 //   shot HWND PATH          the client area as PNG;  close HWND  posts WM_CLOSE
+//   post HWND MSG WPARAM    posts the message (decimal numbers) -> ok
+//   shown HWND              -> ok 1 normal | 2 minimised | 3 maximised
+//   window                  another hall window, logging as the first -> ok HWND
+//   destroy HWND            destroys such a window (as a hall that goes away) -> ok
 //   quit
 #include "foundation/AesCodec.h"
 #include "framework/SharedValues.h"
@@ -534,6 +538,26 @@ std::string Run(const std::string& line, bool* quit)
         return Shot(ToWindow(a[1]), a[2]);
     if (c == "close" && n == 2)
         return PostMessageA(ToWindow(a[1]), WM_CLOSE, 0, 0) ? "ok" : "err post";
+    if (c == "post" && n == 4)
+        return PostMessageA(ToWindow(a[1]), static_cast<UINT>(std::strtoul(a[2].c_str(), nullptr, 10)),
+                   static_cast<WPARAM>(std::strtoul(a[3].c_str(), nullptr, 10)), 0)
+            ? "ok"
+            : "err post";
+    if (c == "shown" && n == 2) {
+        HWND shown = ToWindow(a[1]);
+        if (!IsWindow(shown))
+            return "err window";
+        return std::string("ok ") + (IsIconic(shown) ? "2" : IsZoomed(shown) ? "3" : "1");
+    }
+    if (c == "window" && n == 1) {
+        HWND spare = CreateWindowExA(0, "RiloHallStandIn", "Hall stand-in", WS_OVERLAPPEDWINDOW, 900, 700, 320, 120,
+            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        return spare ? "ok " + Handle(spare) : "err window";
+    }
+    if (c == "destroy" && n == 2) {
+        HWND spare = ToWindow(a[1]);
+        return spare != g.window && DestroyWindow(spare) ? "ok" : "err window";
+    }
     return "err unknown command " + c;
 }
 
@@ -620,7 +644,8 @@ LRESULT CALLBACK HallWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPar
         OnControl(lParam);
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        if (h == g.window)
+            PostQuitMessage(0);
         return 0;
     default:
         return DefWindowProcA(h, message, wParam, lParam);

@@ -1,0 +1,120 @@
+// One end-to-end scenario of the harness client: the hall stand-in that
+// starts it and the server stand-in it connects to, both on 127.0.0.1, with
+// the helpers the scenarios share to read what the hall is told and what the
+// client's windows show.
+#pragma once
+
+#include "foundation/Helpers.h"
+#include "tests/net/StandIn.h"
+#include "tests/support/HallStandIn.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace harness {
+using namespace hallstandin;
+
+inline std::string Folder()
+{
+    char folder[MAX_PATH];
+    REQUIRE(GetModuleFolder(folder, sizeof folder));
+    return folder;
+}
+
+inline std::string HarnessExe() { return Folder() + "startup_harness.exe"; }
+
+// The int at index i of a logged payload (hex of little-endian ints).
+inline long long PayloadInt(const std::string& line, int index)
+{
+    const std::string key = "\"payload\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos || line.size() < at + key.size() + 8 * (index + 1))
+        return -1;
+    const std::string hex = line.substr(at + key.size() + 8 * index, 8);
+    unsigned long value = 0;
+    for (int b = 3; b >= 0; --b)
+        value = (value << 8) | std::stoul(hex.substr(2 * b, 2), nullptr, 16);
+    return static_cast<long>(value);
+}
+
+struct Scenario {
+    CHallStandIn hall;
+    CStandIn server;
+    std::string pid;
+    HANDLE hallProcess = nullptr;
+
+    Scenario()
+    {
+        WSADATA wsa;
+        REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
+        REQUIRE(hall.Start("", 90));
+        DWORD hallPid = 0;
+        GetWindowThreadProcessId(ToWindow(hall.Window()), &hallPid);
+        hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
+        REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
+        REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
+        REQUIRE(server.StartWithProductKey("framework", 90));
+    }
+    ~Scenario()
+    {
+        hall.Stop();
+        // Its windows are gone before the next GUI test makes its own on
+        // another display.
+        if (hallProcess) {
+            WaitForSingleObject(hallProcess, 10000);
+            CloseHandle(hallProcess);
+        }
+        server.Stop();
+        WSACleanup();
+    }
+    std::string Record(int port) const
+    {
+        return "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Harness|" + std::to_string(port);
+    }
+    void Start(const std::string& record)
+    {
+        const std::vector<std::string> started = Words(hall.Command("start " + HarnessExe() + " " + record));
+        REQUIRE(started.size() == 2);
+        REQUIRE(started[0] == "ok");
+        pid = started[1];
+    }
+    // The exit code once the process ended; "running" after the time.
+    std::string WaitExit(DWORD timeoutMs = 10000)
+    {
+        std::string exited;
+        const DWORD start = GetTickCount();
+        while ((exited = hall.Command("exited " + pid)) == "ok running" && GetTickCount() - start < timeoutMs)
+            Sleep(50);
+        return exited.substr(3);
+    }
+    // The client's visible top-level window of the class, "" when none.
+    std::string VisibleWindow(const std::string& className)
+    {
+        for (const std::string& w : Words(hall.Command("windows " + pid))) {
+            const std::vector<std::string> parts = [&] {
+                std::vector<std::string> out;
+                size_t from = 0;
+                for (size_t at; (at = w.find(':', from)) != std::string::npos; from = at + 1)
+                    out.push_back(w.substr(from, at - from));
+                out.push_back(w.substr(from));
+                return out;
+            }();
+            if (parts.size() >= 3 && parts[1] == "1" && parts[2] == className)
+                return parts[0];
+        }
+        return "";
+    }
+    std::string WaitVisibleWindow(const std::string& className, DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        std::string w;
+        while ((w = VisibleWindow(className)).empty() && GetTickCount() - start < timeoutMs)
+            Sleep(50);
+        return w;
+    }
+};
+} // namespace harness
