@@ -13,7 +13,7 @@
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/GameMsgBoxRules.h"
 #include "framework/GamePanes.h"
-#include "framework/HallCipher.h"
+#include "framework/HallCopyData.h"
 #include "framework/GameNotifyRules.h"
 #include "framework/HallFiles.h"
 #include "framework/HallStatusNotice.h"
@@ -518,11 +518,11 @@ CString CGameApp::RequestSign()
 
 BOOL CGameApp::OnSignAnswer(const void* pPayload, DWORD nLength)
 {
-    CByteArray plain;
-    if (!pPayload || !DecipherHallData(static_cast<const BYTE*>(pPayload), nLength, plain))
+    CHallPayload plain;
+    if (!plain.Decipher(COPYDATA_QUERY_ANSWER, pPayload, nLength))
         return FALSE;
-    const BOOL taken = m_hallQueries.Answer(plain.GetData(), nLength);
-    ::SecureZeroMemory(plain.GetData(), static_cast<SIZE_T>(plain.GetSize()));
+    const BOOL taken = m_hallQueries.Answer(plain.Data(), plain.Length());
+    ::SecureZeroMemory(plain.Data(), plain.Capacity());
     return taken;
 }
 

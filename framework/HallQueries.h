@@ -10,10 +10,11 @@
 #include "afx/AfxString.h"
 #include "afx/afxtypes.h"
 #include "foundation/SectionLock.h"
+#include "framework/HallCopyData.h"
 
+// The hall's answer is COPYDATA_QUERY_ANSWER (HallCopyData.h), to the wait
+// dialog, of at least HALL_QUERY_ANSWER_SIZE bytes.
 enum {
-    COPYDATA_QUERY_ANSWER = 14,   // the hall's answer, to the wait dialog
-    HALL_QUERY_ANSWER_SIZE = 272, // what an answer holds at least
     HALL_QUERY_TEXT_OFFSET = 8,   // the answer's text, char[256]
     HALL_QUERY_TEXT_SIZE = 256,
     HALL_QUERY_TOKEN_OFFSET = 268,

@@ -9,7 +9,7 @@ for b in "$build"/bench/bench/*_bench; do
 done
 
 # The round trip under Wine against the stand-in, from an optimised Win32 build;
-# then the start-up benchmark, which has a command of its own.
+# the table's repaints; then the start-up benchmark, which has a command of its own.
 export RILO_BUILD=$build
 cmake -S "$root" -B "$build/win32-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null

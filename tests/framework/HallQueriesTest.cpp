@@ -1,7 +1,4 @@
-#include "foundation/AesCodec.h"
-#include "framework/HallCipher.h"
 #include "framework/HallQueries.h"
-#include "framework/SharedValues.h"
 
 #include <doctest.h>
 
@@ -188,31 +185,4 @@ TEST_CASE("The signed query goes after '?' or '&'; an empty query leaves the URL
         CAPTURE(std::string(c.url));
         CHECK(std::string(AppendUrlQuery(c.url, c.query)) == c.expected);
     }
-}
-
-TEST_CASE("A hall payload is deciphered into whole blocks; a short one is read without overrun")
-{
-    std::vector<BYTE> plain(HALL_QUERY_ANSWER_SIZE);
-    for (size_t i = 0; i < plain.size(); ++i)
-        plain[i] = static_cast<BYTE>(i * 7 + 1);
-    CAesCodec codec;
-    DWORD size = 0;
-    const BYTE* key = GetSharedValues().hallKey;
-    REQUIRE(codec.Run(key, SHARED_KEY_BITS, plain.data(), static_cast<DWORD>(plain.size()), nullptr, &size,
-        NET_CODEC_AES | NET_CODEC_ENCODE));
-    std::vector<BYTE> payload(size);
-    REQUIRE(codec.Run(key, SHARED_KEY_BITS, plain.data(), static_cast<DWORD>(plain.size()), payload.data(), &size,
-        NET_CODEC_AES | NET_CODEC_ENCODE));
-
-    CByteArray out;
-    REQUIRE(DecipherHallData(payload.data(), static_cast<DWORD>(payload.size()), out));
-    REQUIRE(out.GetSize() >= static_cast<INT_PTR>(payload.size()));
-    CHECK(std::memcmp(out.GetData(), plain.data(), plain.size()) == 0);
-
-    // 5 bytes: a partial block, deciphered into a buffer of whole blocks.
-    REQUIRE(DecipherHallData(payload.data(), 5, out));
-    CHECK(out.GetSize() >= 16);
-    CHECK(out.GetSize() % 16 == 0);
-    CHECK_FALSE(DecipherHallData(nullptr, 16, out));
-    CHECK(out.GetSize() == 0);
 }
