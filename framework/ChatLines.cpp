@@ -1,7 +1,9 @@
 #include "framework/ChatLines.h"
 
+#include "framework/FrameworkHelpers.h"
 #include "framework/GameRequests.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -200,4 +202,23 @@ ChatPaneLayout LayOutChatPane(int cx, int cy, int inputHeight, BOOL bFaceButtonS
         layout.faceButton = CRect(cx, cy, cx, cy);
     }
     return layout;
+}
+
+BOOL ReadPhrases(LPCSTR path, CStringArray& lines)
+{
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file)
+        return FALSE;
+    char line[CHAT_PHRASE_LINE_MAX];
+    while (std::fgets(line, sizeof line, file)) {
+        size_t length = std::strlen(line);
+        const bool ended = length > 0 && line[length - 1] == '\n';
+        if (!ended && !std::feof(file))
+            break;
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            line[--length] = '\0';
+        lines.Add(CString(TrimSpaces(line)));
+    }
+    std::fclose(file);
+    return TRUE;
 }

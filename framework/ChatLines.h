@@ -4,6 +4,7 @@
 // Texts are code page 936. Portable.
 #pragma once
 
+#include "afx/AfxArray.h"
 #include "afx/AfxGeometry.h"
 #include "afx/AfxString.h"
 #include "afx/afxtypes.h"
@@ -80,3 +81,10 @@ struct ChatPaneLayout {
     CRect faceButton;
 };
 ChatPaneLayout LayOutChatPane(int cx, int cy, int inputHeight, BOOL bFaceButtonShown);
+
+enum { CHAT_PHRASE_LINE_MAX = 1024 }; // the line buffer, its NUL included
+
+// The phrase file's lines, trimmed of spaces, empty ones included, appended
+// to lines; a line too long for the buffer ends the reading. FALSE when the
+// file does not open.
+BOOL ReadPhrases(LPCSTR path, CStringArray& lines);

@@ -15,3 +15,22 @@
 // To the hall's window (SendMessageTimeout): wParam the client's main
 // window, lParam the table number.
 #define WM_HALL_SET_GAME_WINDOW 0x9105
+// To the panes: the game has been entered. The advert pane's wParam is a
+// heap copy (new char[]) of its page address, or NULL; the pane frees it.
+#define WM_GAME_ENTERED 0x85B1
+// To the chat pane: clear every line.
+#define WM_GAME_CLEAR_CHAT 0x85B3
+// To the chat pane (sent): wParam the mark-up text to append, the sender's.
+#define WM_GAME_APPEND_CHAT 0x85B5
+// To the chat pane (sent): wParam the text for the input box, the sender's.
+#define WM_GAME_SET_CHAT_INPUT 0x85B6
+// The chat pane to itself (sent): wParam the clicked link's text.
+#define WM_GAME_LINK_CLICKED 0x85B8
+// The in-game browser to itself (posted): wParam a claimed URL-scheme
+// handler, run and deleted by the receiver.
+#define WM_GAME_URL_ACTION 0x85B9
+// To the advert pane: wParam a heap text (new char[]), freed by the pane.
+#define WM_GAME_ADVERT_TEXT 0x85BA
+// To the hall's window (posted): wParam the client's main window, lParam
+// the user id whose details the hall shows.
+#define WM_HALL_SHOW_PLAYER 0x9108
