@@ -3,6 +3,7 @@
 
 #include <doctest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,4 +180,40 @@ TEST_CASE("The input row under the chat, with and without the face button")
 
     // An input box without height yet: a row of 20.
     CHECK(LayOutChatPane(300, 200, 0, TRUE).chat == CRect(0, 0, 300, 180));
+}
+
+TEST_CASE("The phrase file: each line trimmed, empty ones kept; a line too long ends the reading")
+{
+    const std::string path = "chat-phrases-test.txt";
+    const std::string longLine(CHAT_PHRASE_LINE_MAX + 10, 'x');
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        REQUIRE(file);
+        const std::string text = "  hello  \r\n\r\n\xc4\xe3\xba\xc3\n" + longLine + "\nafter\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    CStringArray lines;
+    REQUIRE(ReadPhrases(path.c_str(), lines));
+    REQUIRE(lines.GetSize() == 3);
+    CHECK(S(lines[0]) == "hello");
+    CHECK(lines[1].IsEmpty());
+    CHECK(S(lines[2]) == "\xc4\xe3\xba\xc3");
+
+    // The last line needs no line break.
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        REQUIRE(file);
+        std::fputs("one\nlast", file);
+        std::fclose(file);
+    }
+    CStringArray two;
+    REQUIRE(ReadPhrases(path.c_str(), two));
+    REQUIRE(two.GetSize() == 2);
+    CHECK(S(two[1]) == "last");
+    std::remove(path.c_str());
+
+    CStringArray none;
+    CHECK_FALSE(ReadPhrases("no-such-phrases-file.txt", none));
+    CHECK(none.GetSize() == 0);
 }
