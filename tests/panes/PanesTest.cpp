@@ -5,6 +5,7 @@
 #include "controls/IconMenuText.h"
 #include "controls/RichEditLibrary.h"
 #include "foundation/net/NetSocket.h"
+#include "foundation/AesCodec.h"
 #include "framework/AdvertView.h"
 #include "framework/ChatLines.h"
 #include "framework/GameApp.h"
@@ -12,6 +13,7 @@
 #include "framework/GameMessages.h"
 #include "framework/GamePlayerView.h"
 #include "framework/PlayerListRules.h"
+#include "framework/UrlSchemes.h"
 #include "resources/resource.h"
 #include "tests/net/StandIn.h"
 #include "tests/support/BitmapFile.h"
@@ -21,7 +23,9 @@
 #include <doctest.h>
 #include <psapi.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -731,4 +735,149 @@ TEST_CASE("The advert pane without a browser engine: made, sized, fed addresses 
     CHECK(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) <= gdi + 4);
     CHECK(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS) <= user + 4);
     CHECK(HandleHighWater() <= handles + 8);
+}
+
+namespace {
+// The application's services as the scheme test needs them: the hall's
+// hosts and the user's signature.
+class CSchemeServices : public CGameAppServices {
+public:
+    std::string listedHost;
+    CSchemeServices() : m_previous(SetGameAppServices(this)) {}
+    ~CSchemeServices() override { SetGameAppServices(m_previous); }
+    CString GetCaption() override { return "panes"; }
+    CString GetPlayerName(int) override { return ""; }
+    CString GetPortraitFolder() override { return ""; }
+    int GetPortraitId(int) override { return 0; }
+    int LoadUrlWhitelist(CStringList& hosts) override
+    {
+        hosts.AddTail(listedHost.c_str());
+        return static_cast<int>(hosts.GetCount());
+    }
+    CString AppendSignToUrl(const CString& url, BOOL bSign) override
+    {
+        return bSign ? AppendUrlQuery(url, "uid=1001&sign=s1gn") : url;
+    }
+
+private:
+    CGameAppServices* m_previous;
+};
+
+// The in-game browser, logging every navigation it is asked about.
+class CLoggingBrowser : public CGameHtmlCtrl {
+public:
+    std::vector<std::string> seen; // "<url> cancelled|allowed"
+    void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName, CByteArray& baPostedData,
+        LPCSTR lpszHeaders, BOOL* pbCancel) override
+    {
+        CGameHtmlCtrl::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
+        seen.push_back(std::string(lpszURL) + (*pbCancel ? " cancelled" : " allowed"));
+    }
+};
+
+std::vector<BYTE> WhitelistKey()
+{
+    std::vector<BYTE> key(WHITELIST_KEY_TABLE_SIZE);
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<BYTE>(0x33 ^ (i * 7));
+    return key;
+}
+
+// The hall's whitelist file with one host.
+std::string WriteWhitelist(const std::string& host)
+{
+    const std::vector<BYTE> key = WhitelistKey();
+    BYTE plain[WHITELIST_RECORD_SIZE] = {};
+    std::memcpy(plain, host.data(), host.size());
+    BYTE cipher[WHITELIST_RECORD_SIZE + 16];
+    DWORD length = sizeof cipher;
+    CAesCodec codec;
+    REQUIRE(codec.Run(key.data(), WHITELIST_KEY_BITS, plain, sizeof plain, cipher, &length, NET_CODEC_AES | NET_CODEC_ENCODE));
+    const std::string path = TempFolder("whitelist") + "domain.dat";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(cipher), WHITELIST_RECORD_SIZE);
+    return path;
+}
+
+std::vector<std::string> RecorderLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+BOOL Navigation(CLoggingBrowser& browser, const char* url)
+{
+    CByteArray post;
+    BOOL cancel = FALSE;
+    browser.OnBeforeNavigate2(url, 0, nullptr, post, nullptr, &cancel);
+    return cancel;
+}
+} // namespace
+
+TEST_CASE("The private schemes: claimed, checked in their http form against the whitelist, then signed and opened")
+{
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string log = std::string(temp) + "panes-urlrecorder-" + std::to_string(GetCurrentProcessId()) + ".log";
+    DeleteFileA(log.c_str());
+    SetEnvironmentVariableA("RILO_URL_LOG", log.c_str());
+    CSchemeServices services;
+    const std::string listed = "127.0.0.1:" + std::to_string(ClosedPort());
+    services.listedHost = listed;
+
+    CWnd parent;
+    REQUIRE(parent.CreateEx(0, AfxRegisterWndClass(0), "browser parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+        nullptr));
+    REQUIRE(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, parent.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_ADVERT_BROWSER)), nullptr, nullptr));
+    CLoggingBrowser browser;
+    REQUIRE(browser.CreateFromStatic(IDC_ADVERT_BROWSER, &parent));
+    const std::vector<BYTE> key = WhitelistKey();
+    browser.SetWhitelistKey(key.data(), static_cast<int>(key.size()));
+    const std::string whitelist = WriteWhitelist(listed);
+    browser.SetWhitelistFile(whitelist.c_str());
+    browser.EnableUrlFilter(TRUE);
+
+    // The old scheme in capitals: the browser goes to the signed http form.
+    CHECK(Navigation(browser, ("VBQOLD://" + listed + "/rank?x=1").c_str()));
+    const std::string signedRank = "http://" + listed + "/rank?x=1&uid=1001&sign=s1gn";
+    REQUIRE(PumpUntil([&] { return browser.seen.size() >= 2; }, 5000));
+    CHECK(browser.seen[1] == signedRank + " allowed");
+
+    // The new scheme: the external browser gets the signed http form; the page stays.
+    browser.seen.clear();
+    CHECK(Navigation(browser, ("vbqnew://" + listed + "/pay").c_str()));
+    REQUIRE(PumpUntil([&] { return !RecorderLines(log).empty(); }, 10000));
+    const std::vector<std::string> opened = RecorderLines(log);
+    REQUIRE(opened.size() == 1);
+    CHECK(opened[0].find("http://" + listed + "/pay?uid=1001&sign=s1gn") != std::string::npos);
+    Pump(300);
+    CHECK(browser.seen.size() == 1);
+
+    // A host off the list: claimed, and nothing opens, signed or not.
+    browser.seen.clear();
+    CHECK(Navigation(browser, "vbqnew://127.0.0.2:9/x"));
+    CHECK(Navigation(browser, "vbqold://127.0.0.2:9/x"));
+    Pump(1500);
+    CHECK(RecorderLines(log).size() == 1);
+    CHECK(browser.seen.size() == 2);
+
+    // The application scheme and the blank page are not claimed: the gate refuses them.
+    browser.seen.clear();
+    CHECK(Navigation(browser, "vbqapp:run"));
+    CHECK(Navigation(browser, "about:blank"));
+    Pump(300);
+    CHECK(browser.seen == std::vector<std::string>{"vbqapp:run cancelled", "about:blank cancelled"});
+    // Without a document (no HTML engine here) there is nothing to click.
+    CHECK(browser.ClickElement("\xcb\xa2\xd0\xc2\xc5\xc5\xc3\xfb") == 0);
+
+    browser.DestroyWindow();
+    parent.DestroyWindow();
+    SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
+    DeleteFileA(log.c_str());
+    DeleteFileA(whitelist.c_str());
 }
