@@ -881,3 +881,56 @@ TEST_CASE("The private schemes: claimed, checked in their http form against the 
     DeleteFileA(log.c_str());
     DeleteFileA(whitelist.c_str());
 }
+
+TEST_CASE("A clicked chat link opens its target, signed when it asks, or its own text trimmed")
+{
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string log = std::string(temp) + "panes-links-" + std::to_string(GetCurrentProcessId()) + ".log";
+    DeleteFileA(log.c_str());
+    SetEnvironmentVariableA("RILO_URL_LOG", log.c_str());
+    CSchemeServices services;
+    const std::string listed = "127.0.0.1:" + std::to_string(ClosedPort());
+    services.listedHost = listed;
+    CPanesFixture f;
+    CChatPane& chat = f.Chat();
+    chat.ShowSystemText(("<e=lp,l=http://" + listed + "/news>read the news<>\r\n").c_str());
+    chat.ShowSystemText(("<e=l>  http://" + listed + "/plain <>\r\n").c_str());
+
+    CChatRichEdit& edit = chat.GetChatControl();
+    auto click = [&](const char* text, int length) {
+        FINDTEXTEXA find = {};
+        find.chrg.cpMin = 0;
+        find.chrg.cpMax = -1;
+        find.lpstrText = text;
+        const LRESULT at = edit.SendMessage(EM_FINDTEXTEX, 1, reinterpret_cast<LPARAM>(&find));
+        REQUIRE(at >= 0);
+        ENLINK link = {};
+        link.nmhdr.hwndFrom = edit.m_hWnd;
+        link.nmhdr.idFrom = IDC_CHAT_TEXT;
+        link.nmhdr.code = EN_LINK;
+        link.msg = WM_LBUTTONDOWN;
+        link.chrg.cpMin = static_cast<LONG>(at);
+        link.chrg.cpMax = static_cast<LONG>(at) + length;
+        return chat.SendMessage(WM_NOTIFY, IDC_CHAT_TEXT, reinterpret_cast<LPARAM>(&link));
+    };
+    CHECK(click("read the news", 13) == 1);
+    REQUIRE(PumpUntil([&] { return RecorderLines(log).size() >= 1; }, 10000));
+    CHECK(RecorderLines(log)[0].find("http://" + listed + "/news?uid=1001&sign=s1gn") != std::string::npos);
+
+    const std::string plain = "  http://" + listed + "/plain ";
+    edit.SetSel(3, 5);
+    CHECK(click(plain.c_str(), static_cast<int>(plain.size())) == 1);
+    // The selection is where it was before the click.
+    CHARRANGE selection = {};
+    edit.SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    CHECK(selection.cpMin == 3);
+    CHECK(selection.cpMax == 5);
+    REQUIRE(PumpUntil([&] { return RecorderLines(log).size() >= 2; }, 10000));
+    const std::string second = RecorderLines(log)[1];
+    CHECK(second.find("http://" + listed + "/plain") != std::string::npos);
+    CHECK(second.find("sign=") == std::string::npos);
+
+    SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
+    DeleteFileA(log.c_str());
+}
