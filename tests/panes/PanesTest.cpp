@@ -934,3 +934,65 @@ TEST_CASE("A clicked chat link opens its target, signed when it asks, or its own
     SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
     DeleteFileA(log.c_str());
 }
+
+namespace {
+struct CNoBrowserResult {
+    bool made = false;
+    bool browserless = false;
+    bool placeholderKept = false;
+    bool alive = false;
+    SIZE_T grown = 0;
+};
+
+// The advert pane on a thread where OLE is multi-threaded: no browser can be made there.
+DWORD WINAPI AdvertWithoutBrowser(LPVOID parameter)
+{
+    CNoBrowserResult& result = *static_cast<CNoBrowserResult*>(parameter);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CWnd parent;
+    if (parent.CreateEx(0, AfxRegisterWndClass(0), "advert parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
+            nullptr)) {
+        CAdvertView* pane = MakePane<CAdvertView>(parent, CRect(0, 0, 300, 200), 0xE920);
+        result.made = pane != nullptr;
+        if (pane) {
+            result.browserless = pane->GetBrowser().GetSafeHwnd() == nullptr;
+            result.placeholderKept = ::GetDlgItem(pane->m_hWnd, IDC_ADVERT_BROWSER) != nullptr;
+            pane->MoveWindow(0, 0, 310, 220);
+            PROCESS_MEMORY_COUNTERS before = {};
+            before.cb = sizeof before;
+            GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+            for (int i = 0; i < 200; ++i) {
+                char* url = new char[256 * 1024];
+                std::memset(url, 'u', 256 * 1024 - 1);
+                url[256 * 1024 - 1] = '\0';
+                std::memcpy(url, "http://127.0.0.1/", 17);
+                pane->SendMessage(i % 2 ? WM_GAME_ENTERED : WM_GAME_ADVERT_TEXT, reinterpret_cast<WPARAM>(url));
+            }
+            pane->SendMessage(WM_GAME_ENTERED, 0);
+            PROCESS_MEMORY_COUNTERS after = {};
+            after.cb = sizeof after;
+            GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+            result.grown = after.PagefileUsage > before.PagefileUsage ? after.PagefileUsage - before.PagefileUsage : 0;
+            result.alive = ::IsWindow(pane->m_hWnd) != FALSE;
+        }
+        parent.DestroyWindow();
+    }
+    CoUninitialize();
+    return 0;
+}
+} // namespace
+
+TEST_CASE("Where no browser can be made the advert pane lives on without it and still frees what it is sent")
+{
+    CNoBrowserResult result;
+    HANDLE thread = CreateThread(nullptr, 0, AdvertWithoutBrowser, &result, 0, nullptr);
+    REQUIRE(thread);
+    REQUIRE(WaitForSingleObject(thread, 30000) == WAIT_OBJECT_0);
+    CloseHandle(thread);
+    CHECK(result.made);
+    CHECK(result.browserless);
+    CHECK(result.placeholderKept);
+    CHECK(result.alive);
+    CAPTURE(result.grown);
+    CHECK(result.grown < 16 * 1024 * 1024); // 50 MB were sent
+}
