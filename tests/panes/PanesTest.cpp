@@ -59,6 +59,8 @@ class CPlayerPane : public CGamePlayerView {
 public:
     CPlayerPane() : CGamePlayerView(IDD_PLAYER_PANE) {}
     using CGamePlayerView::PreparePlayerMenu;
+    int menusOpened = 0;
+    int SelectedUserId() const { return m_nSelectedUserId; }
     // As a right click on the row does before its menu opens.
     void Select(int row)
     {
@@ -67,6 +69,19 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CPlayerPane, CGamePlayerView)
+
+// Closes any menu a moment after it opens, so a test never stays in one.
+void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+// Counts the menus the pane opens.
+CPlayerPane* g_menuPane = nullptr;
+LRESULT CALLBACK CountMenus(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_ENTERMENULOOP && g_menuPane && message->hwnd == g_menuPane->m_hWnd)
+        ++g_menuPane->menusOpened;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // The main window as the game's frame offers its panes.
 class CTestFrame : public CWnd, public IGameFramePanes {
@@ -995,4 +1010,59 @@ TEST_CASE("Where no browser can be made the advert pane lives on without it and 
     CHECK(result.alive);
     CAPTURE(result.grown);
     CHECK(result.grown < 16 * 1024 * 1024); // 50 MB were sent
+}
+
+TEST_CASE("The context menu opens on a row, not on the header or below the rows; outside the list it clears the selection")
+{
+    CPanesFixture f;
+    f.Enter();
+    CPlayerPane& pane = f.Players();
+    CGameListCtrl& list = pane.GetList();
+    const UINT_PTR closer = SetTimer(nullptr, 0, 300, EndAnyMenu);
+    g_menuPane = &pane;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountMenus, nullptr, GetCurrentThreadId());
+    REQUIRE(hook);
+    auto rightClick = [&](CPoint client) {
+        CPoint screen = client;
+        list.ClientToScreen(&screen);
+        pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(screen.x, screen.y));
+        Pump(50);
+    };
+    CRect annRow;
+    list.GetItemRect(FindRow(pane, kAnn), &annRow, LVIR_LABEL);
+    CRect lastRow;
+    list.GetItemRect(list.GetItemCount() - 1, &lastRow, LVIR_BOUNDS);
+
+    rightClick(CPoint(annRow.left + 5, 5)); // on the header
+    CHECK(pane.menusOpened == 0);
+    rightClick(CPoint(annRow.left + 5, lastRow.bottom + 20)); // below the rows
+    CHECK(pane.menusOpened == 0);
+    rightClick(CPoint(annRow.left + 5, (annRow.top + annRow.bottom) / 2));
+    CHECK(pane.menusOpened == 1);
+    CHECK(pane.SelectedUserId() == kAnn);
+
+    // The menu key: with no row selected nothing opens; with one, its menu.
+    list.ClearSelection();
+    pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(-1, -1));
+    Pump(50);
+    CHECK(pane.menusOpened == 1);
+    const int me = FindRow(pane, kMe);
+    list.SetItemState(me, LVIS_SELECTED, LVIS_SELECTED);
+    pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(-1, -1));
+    Pump(50);
+    CHECK(pane.menusOpened == 2);
+    CHECK(pane.SelectedUserId() == kMe);
+
+    // Outside the list: the selection goes and no menu opens.
+    CRect listWindow;
+    list.GetWindowRect(&listWindow);
+    pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd),
+        MAKELPARAM(listWindow.right + 30, listWindow.bottom + 30));
+    Pump(50);
+    CHECK(pane.menusOpened == 2);
+    CHECK(list.GetNextItem(-1, LVNI_SELECTED) == -1);
+
+    UnhookWindowsHookEx(hook);
+    g_menuPane = nullptr;
+    KillTimer(nullptr, closer);
 }
