@@ -24,7 +24,7 @@ void CAdvertView::OnInitialUpdate()
     // Without a browser engine there is no browser; the pane lives on without it.
     m_browser.CreateFromStatic(IDC_ADVERT_BROWSER, this);
     m_browser.EnableUrlFilter(TRUE);
-    m_browser.SetWhitelistKey(GetSharedValues().whitelistKey, 128);
+    m_browser.SetWhitelistKey(GetSharedValues().whitelistKey, SHARED_KEY_TABLE_SIZE);
     m_browser.SetWhitelistFile(GetAdvertDomainFile());
 }
 

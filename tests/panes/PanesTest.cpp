@@ -6,8 +6,10 @@
 #include "controls/RichEditLibrary.h"
 #include "foundation/net/NetSocket.h"
 #include "foundation/AesCodec.h"
+#include "controls/ToastDlg.h"
 #include "framework/AdvertView.h"
 #include "framework/ChatLines.h"
+#include "framework/FrameworkHelpers.h"
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
 #include "framework/GameMessages.h"
@@ -60,12 +62,21 @@ public:
     CPlayerPane() : CGamePlayerView(IDD_PLAYER_PANE) {}
     using CGamePlayerView::PreparePlayerMenu;
     int menusOpened = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> lookAnswers;
     int SelectedUserId() const { return m_nSelectedUserId; }
     // As a right click on the row does before its menu opens.
     void Select(int row)
     {
         m_nSelectedRow = row;
         m_nSelectedUserId = static_cast<int>(m_list.GetItemData(row));
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_GAME_LOOK_ANSWER)
+            lookAnswers.push_back({wParam, lParam});
+        return CGamePlayerView::WindowProc(message, wParam, lParam);
     }
 };
 IMPLEMENT_DYNCREATE(CPlayerPane, CGamePlayerView)
@@ -761,7 +772,7 @@ public:
     CSchemeServices() : m_previous(SetGameAppServices(this)) {}
     ~CSchemeServices() override { SetGameAppServices(m_previous); }
     CString GetCaption() override { return "panes"; }
-    CString GetPlayerName(int) override { return ""; }
+    CString GetPlayerName(int userId) override { return g_app.GetPlayerName(userId); }
     CString GetPortraitFolder() override { return ""; }
     int GetPortraitId(int) override { return 0; }
     int LoadUrlWhitelist(CStringList& hosts) override
@@ -1065,4 +1076,44 @@ TEST_CASE("The context menu opens on a row, not on the header or below the rows;
     UnhookWindowsHookEx(hook);
     g_menuPane = nullptr;
     KillTimer(nullptr, closer);
+}
+
+namespace {
+BOOL CALLBACK FindLookCard(HWND window, LPARAM found)
+{
+    if (GetDlgItem(window, IDC_LOOK_AGREE) && IsWindowVisible(window))
+        *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+} // namespace
+
+TEST_CASE("A request to see my cards opens the look-card pop-up, whose answer reaches the player list")
+{
+    CSchemeServices services;
+    CPanesFixture f;
+    f.Enter();
+    CPlayerPane& pane = f.Players();
+    const int before = CToastDlg::GetOpenCount();
+    pane.ShowLookCardRequest(kAnn);
+    CHECK(CToastDlg::GetOpenCount() == before + 1);
+    HWND popup = nullptr;
+    REQUIRE(PumpUntil([&] {
+        EnumThreadWindows(GetCurrentThreadId(), FindLookCard, reinterpret_cast<LPARAM>(&popup));
+        return popup != nullptr;
+    }, 3000));
+    // Once it has slid in, it has its size.
+    CRect rect;
+    PumpUntil([&] {
+        GetWindowRect(popup, &rect);
+        return rect.Height() >= PointsToPixelsY(80);
+    }, 5000);
+    CHECK(rect.Width() == PointsToPixelsX(160));
+    CHECK(rect.Height() == PointsToPixelsY(80));
+    CHECK(WindowText(GetDlgItem(popup, IDC_LOOK_NAME)) == "Player2");
+
+    SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDC_LOOK_AGREE, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(popup, IDC_LOOK_AGREE)));
+    REQUIRE(PumpUntil([&] { return !pane.lookAnswers.empty(); }, 3000));
+    CHECK(pane.lookAnswers[0].first == static_cast<WPARAM>(kAnn));
+    CHECK(pane.lookAnswers[0].second == 1);
+    CHECK(PumpUntil([&] { return CToastDlg::GetOpenCount() == before; }, 10000));
 }
