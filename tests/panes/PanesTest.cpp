@@ -376,8 +376,11 @@ TEST_CASE("The chat input: hidden until entered; Enter sends the cut text once i
         typed += "\xd6\xd0";
     HWND edit = GetWindow(input.m_hWnd, GW_CHILD);
     REQUIRE(edit);
-    input.SetWindowText(typed.c_str());
     ::SetFocus(edit);
+    // Put into the box as a whole: this Wine does not join the two halves of
+    // a double-byte character that reach the box as separate key messages.
+    input.SetWindowText(typed.c_str());
+    REQUIRE(WindowText(input.m_hWnd) == typed);
     const int before = RequestCount(server);
     const std::string shownBefore = ChatText(f.Chat());
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
@@ -394,13 +397,18 @@ TEST_CASE("The chat input: hidden until entered; Enter sends the cut text once i
     Pump(200);
     CHECK(ChatText(f.Chat()) == shownBefore);
 
-    // Again at once: nothing goes and the text stays.
-    input.SetWindowText("again");
+    // Typed again and sent at once: nothing goes and the text stays.
     ::SetFocus(edit);
+    for (char c : std::string("again"))
+        PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PumpUntil([&] { return WindowText(input.m_hWnd) == "again"; }, 3000);
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
     Pump(600);
     CHECK(RequestCount(server) == before + 1);
     CHECK(WindowText(input.m_hWnd) == "again");
+    CPixels pixels;
+    REQUIRE(CaptureClient(f.frame.m_hWnd, pixels));
+    SavePng(pixels, TestOutputPath("panes-frame"));
     g_app.CloseConnection();
 }
 
