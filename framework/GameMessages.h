@@ -27,7 +27,8 @@
 // coordinates) under whose bottom edge the skin menu opens.
 #define WM_GAME_SKIN_BUTTON 0x724
 // Sent by the main frame to itself once the game was entered; the game's
-// frame passes it on to its panes.
+// frame passes it on to its panes. The advert pane's wParam is a heap copy
+// (new char[]) of its page address, or NULL; the pane frees it.
 #define WM_GAME_ENTERED 0x85B1
 // Posted by the main frame to itself: the hall's enter information was
 // taken; then: send the enter request.
@@ -38,3 +39,16 @@
 // Sent by the main frame to itself: the hall's player details; wParam the
 // deciphered payload (the sender's, alive during the call), lParam its length.
 #define WM_GAME_SHOW_PLAYER_DETAILS 0x8679
+// To the chat pane: clear every line.
+#define WM_GAME_CLEAR_CHAT 0x85B3
+// To the chat pane (sent): wParam the mark-up text to append, the sender's.
+#define WM_GAME_APPEND_CHAT 0x85B5
+// To the chat pane (sent): wParam the text for the input box, the sender's.
+#define WM_GAME_SET_CHAT_INPUT 0x85B6
+// The chat pane to itself (sent): wParam the clicked link's text.
+#define WM_GAME_LINK_CLICKED 0x85B8
+// The in-game browser to itself (posted): wParam a claimed URL-scheme
+// handler, run and deleted by the receiver.
+#define WM_GAME_URL_ACTION 0x85B9
+// To the advert pane: wParam a heap text (new char[]), freed by the pane.
+#define WM_GAME_ADVERT_TEXT 0x85BA

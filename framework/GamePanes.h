@@ -69,6 +69,8 @@ public:
     // Cleared when the table's game is over: a quitting player then no
     // longer closes the window.
     virtual void SetInGame(BOOL bInGame) = 0;
+    // Downloads the notice texts now (the chat pane asks once the game is entered).
+    virtual void StartNotifyDownload() = 0;
 
 protected:
     ~IGameFramePanes() = default;

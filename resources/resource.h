@@ -63,3 +63,22 @@
 
 // The stand-by chat pane's empty form.
 #define IDD_CHAT_STANDBY 259
+
+// The chat pane's form and its chat control.
+#define IDD_CHAT_PANE 147
+#define IDC_CHAT_TEXT 1005
+
+// The player list's form and its menu.
+#define IDD_PLAYER_PANE 144
+#define IDR_PLAYER_MENU 130
+#define ID_PLAYER_NAME 1900
+#define ID_PLAYER_DETAILS 1901
+#define ID_PLAYER_LEVEL 1902
+#define ID_PLAYER_SCORE 1903
+#define ID_PLAYER_SILVER 1904
+#define ID_PLAYER_CALL 1905
+#define ID_PLAYER_ALLOW_LOOK 32782
+
+// The advert pane's form and the browser's place.
+#define IDD_ADVERT_PANE 132
+#define IDC_ADVERT_BROWSER 135

@@ -1,0 +1,22 @@
+// CGameHtmlCtrl: the in-game browser. Before each navigation it lets a
+// CUrlSchemeHandler claim the platform's private schemes; everything else
+// goes through the host whitelist of its base. It can click the links of
+// its page by their text. It lives and dies with its pane.
+#pragma once
+
+#include "controls/HtmlCtrl.h"
+
+class CGameHtmlCtrl : public CHtmlCtrl {
+public:
+    CGameHtmlCtrl() = default;
+
+    void OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName, CByteArray& baPostedData,
+        LPCSTR lpszHeaders, BOOL* pbCancel) override;
+    // Clicks every link of the page whose text is exactly lpszText; the count
+    // clicked (0 without a document).
+    virtual int ClickElement(LPCSTR lpszText);
+
+protected:
+    afx_msg LRESULT OnUrlAction(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
