@@ -15,3 +15,6 @@
 // To the hall's window (SendMessageTimeout): wParam the client's main
 // window, lParam the table number.
 #define WM_HALL_SET_GAME_WINDOW 0x9105
+// To the hall's window: show a player's details; wParam the client's main
+// window, lParam the player's user id. The hall answers with the record.
+#define WM_HALL_SHOW_PLAYER 0x9108
