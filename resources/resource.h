@@ -61,6 +61,10 @@
 #define IDC_OPERATE_SPARE 1003
 #define IDC_OPERATE_EXIT 1004
 
+// The round's result dialog and its list.
+#define IDD_GAME_RESULT 275
+#define IDC_RESULT_LIST 1090
+
 // The stand-by chat pane's empty form.
 #define IDD_CHAT_STANDBY 259
 
