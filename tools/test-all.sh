@@ -37,7 +37,7 @@ echo "== Win32 tests under Wine"
 session=$build/wine-session
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
 if RILO_SESSION_DISPLAY=$("$root/tools/wine-session.sh" start "$session"); then
-  export RILO_SESSION_DISPLAY
+  export RILO_SESSION_DISPLAY RILO_SESSION_PREFIX=$session/prefix
   (cd "$build/win32" && ctest --output-on-failure -j "$jobs" "${filter[@]}") || rc=1
 else
   echo "test-all: the Wine session could not be started" >&2
