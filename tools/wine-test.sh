@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 
 limit=${RILO_TEST_TIMEOUT:-120}
+prepared=$WINEPREFIX
 work=$(mktemp -d)
 session=
 child=
@@ -36,7 +37,7 @@ run_once() {
   shift
   if [ "${RILO_TEST_OWN_SESSION:-0}" = 1 ]; then
     session=$work/session$try
-    if ! display=$("$here/wine-session.sh" start "$session"); then
+    if ! display=$(WINEPREFIX=$prepared "$here/wine-session.sh" start "$session"); then
       echo "wine-test: no Wine session could be started" >&2
       exit 1
     fi
