@@ -43,8 +43,9 @@ endfunction()
 
 # rilo_test(name SOURCES ... LIBS ... [WIN32_ONLY] [GUI] [LOCK] [TIMEOUT s])
 # A test runs natively, or under Wine through the emulator wrapper in the cross build.
-# GUI tests get an Xvfb display of their own; LOCK serialises tests that touch
-# the wineserver's shared cursor, focus or system colours.
+# GUI tests, and LOCK tests (they touch the wineserver's shared cursor, focus
+# or system colours), get a Wine session of their own: a copy of the prefix,
+# a wineserver and an X display (tools/wine-session.sh), so they run side by side.
 function(rilo_test name)
   cmake_parse_arguments(A "WIN32_ONLY;GUI;LOCK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(A_WIN32_ONLY AND NOT WIN32)
@@ -64,26 +65,24 @@ function(rilo_test name)
     endif()
     add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
     set(env "RILO_TEST_TIMEOUT=${A_TIMEOUT}")
+    set(limit ${A_TIMEOUT})
     if(A_GUI)
       list(APPEND env "RILO_TEST_GUI=1")
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+    if(A_GUI OR A_LOCK)
+      list(APPEND env "RILO_TEST_OWN_SESSION=1")
+      # The wrapper's own limit ends the test first: its session's start,
+      # a second start after an X error and the clean-up fit in the rest.
+      math(EXPR limit "${A_TIMEOUT} + 60")
+      # One of the run's session slots (tools/test-all.sh says how many):
+      # each session is several processes, and too many starting at once
+      # starve the timers of the tests already running.
+      set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "wine_sessions:1")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${limit})
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
-  endif()
-  # GUI tests run one at a time: under this Wine, two GUI processes on
-  # displays of their own can kill each other with X errors (BadWindow on
-  # X_UnmapWindow) when top-level windows are destroyed.
-  set(locks)
-  if(A_GUI)
-    list(APPEND locks wine-gui)
-  endif()
-  if(A_LOCK)
-    list(APPEND locks wineserver-input)
-  endif()
-  if(locks)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 
