@@ -21,6 +21,7 @@
 #include "framework/SharedValues.h"
 #include "framework/SkinManager.h"
 #include "framework/StartupTexts.h"
+#include "framework/UrlSchemes.h"
 #include "resources/ArtIds.h"
 #include "resources/resource.h"
 

@@ -54,7 +54,7 @@ public:
     virtual void StartNetStatsTimer() { SetNetStatsTimer(60); }
 
     // Starts a download of the notice unless one runs; FALSE when none started.
-    BOOL StartNotifyDownload();
+    BOOL StartNotifyDownload() override;
     void ApplySkin(LPCSTR lpszPath);
 
     // Without the frame's menu.

@@ -70,7 +70,7 @@ public:
     // longer closes the window.
     virtual void SetInGame(BOOL bInGame) = 0;
     // Downloads the notice texts now (the chat pane asks once the game is entered).
-    virtual void StartNotifyDownload() = 0;
+    virtual BOOL StartNotifyDownload() = 0;
 
 protected:
     ~IGameFramePanes() = default;

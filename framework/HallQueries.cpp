@@ -91,13 +91,3 @@ INT_PTR CHallQueryList::GetCount()
     CSectionHolder hold(&m_lock);
     return m_blocks.GetSize();
 }
-
-CString AppendUrlQuery(LPCSTR url, const CString& query)
-{
-    CString result(url ? url : "");
-    if (query.IsEmpty())
-        return result;
-    result += result.Find('?') >= 0 ? "&" : "?";
-    result += query;
-    return result;
-}

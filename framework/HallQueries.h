@@ -60,6 +60,3 @@ private:
     EventSignal m_signal;
 };
 
-// "?" and the query after a URL without a query yet, else "&" and the
-// query; the URL as it is for an empty query.
-CString AppendUrlQuery(LPCSTR url, const CString& query);

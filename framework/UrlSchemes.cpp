@@ -31,7 +31,7 @@ CString ToHttpUrl(LPCSTR url)
 
 CString AppendUrlQuery(LPCSTR url, const CString& query)
 {
-    CString result(url);
+    CString result(url ? url : "");
     if (query.IsEmpty())
         return result;
     result += result.Find('?') < 0 ? "?" : "&";

@@ -1,4 +1,5 @@
 #include "framework/HallQueries.h"
+#include "framework/UrlSchemes.h"
 
 #include <doctest.h>
 

@@ -94,6 +94,7 @@ public:
     IGameChatPane* GetChatView() override { return m_bNoPanes ? nullptr : &m_chat; }
     IGamePlayerPane* GetPlayerView() override { return m_bNoPanes ? nullptr : &m_players; }
     void SetInGame(BOOL bInGame) override { g_calls.push_back("frame in-game " + std::to_string(bInGame)); }
+    BOOL StartNotifyDownload() override { return FALSE; }
 
     CTestTablePane* m_pTable = nullptr;
     BOOL m_bNoPanes = FALSE;

@@ -105,7 +105,11 @@ public:
     IGameChatPane* GetChatView() override { return chat; }
     IGamePlayerPane* GetPlayerView() override { return players; }
     void SetInGame(BOOL) override {}
-    void StartNotifyDownload() override { ++downloads; }
+    BOOL StartNotifyDownload() override
+    {
+        ++downloads;
+        return TRUE;
+    }
 };
 
 // The hall's window: what the client posts to it.
