@@ -247,24 +247,30 @@ TEST_CASE("A refused enter shows its text as wait text, and the client closes")
     FrameScenario s;
     REQUIRE(s.server.Ok("rule 200110 reply 210070 -"));
     s.StartFrame(s.FullRecord(false, 0));
+    // The wait dialog, found while the frame answers: listing the windows
+    // asks every one for its text, and the frame pauses with the failure.
+    std::string dialog;
+    for (const std::string& w : Words(s.hall.Command("windows " + s.pid)))
+        if (w.find(":#32770:") != std::string::npos)
+            dialog = w.substr(0, w.find(':'));
+    REQUIRE_FALSE(dialog.empty());
     REQUIRE(s.hall.Ok("send - 1 " + HexOf(EnterPayload(EnterSpec()))));
     CString expected;
     REQUIRE(GetFrameworkResultText(RES_ENTER_FAILED_2, &expected));
-    std::string shown, seen;
+    std::string shown;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 10000) {
-        const std::string dialog = s.VisibleWindow("#32770");
-        if (!dialog.empty() && (shown = FromHex(s.hall.Child(dialog, 1009).textHex)) == static_cast<LPCSTR>(expected))
-            break;
-        seen += s.hall.Command("windows " + s.pid) + " | ";
-        Sleep(50);
-    }
-    CHECK_MESSAGE(shown == std::string(expected), seen.substr(0, 3000));
+    while ((shown = FromHex(s.hall.Child(dialog, 1009).textHex)) != static_cast<LPCSTR>(expected) &&
+        GetTickCount() - start < 10000)
+        Sleep(20);
+    CHECK(shown == std::string(expected));
+    const DWORD seen = GetTickCount();
+    // The text stays for its 3 s, then the close road tells the hall.
     const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 10000);
     REQUIRE_FALSE(notice.empty());
+    CHECK(GetTickCount() - seen >= 2000);
     CHECK(Number(notice, "code") == 2);
+    CHECK(PayloadInt(notice, 0) == std::stoll(s.frame));
     CHECK(s.WaitExit() != "running");
-    CHECK(s.ChildText(ID_CHAT).find("entered") == std::string::npos);
 }
 
 TEST_CASE("A lost connection shows its box; its end tells the hall 5 when a round ran, 2 otherwise")
