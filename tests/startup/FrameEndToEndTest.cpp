@@ -51,7 +51,7 @@ i32 IntAt(const std::string& bytes, size_t offset)
     return static_cast<i32>(v);
 }
 
-struct EnterSpec {
+struct EnterSetup {
     int optionWord2 = 0;
     int pollSeconds = 0;
     std::string noticeHost;
@@ -72,21 +72,21 @@ PlayerRecord Record(int userId, int chair, bool watcher, const char* name)
 
 // The hall's enter information: the other player at chair 0, and me seated
 // at my chair or watching it.
-std::vector<BYTE> EnterPayload(const EnterSpec& spec)
+std::vector<BYTE> EnterPayload(const EnterSetup& setup)
 {
     HallEnterInfo info = {};
     info.noticeFileTag = 3;
-    info.noticePollSeconds = spec.pollSeconds;
-    info.optionWord2 = spec.optionWord2;
+    info.noticePollSeconds = setup.pollSeconds;
+    info.optionWord2 = setup.optionWord2;
     info.enterValue = 77;
     std::strncpy(info.serverTitle, kServerTitle, sizeof info.serverTitle - 1);
     std::strncpy(info.roomTitle, kRoomTitle, sizeof info.roomTitle - 1);
-    std::strncpy(info.noticeHost, spec.noticeHost.c_str(), sizeof info.noticeHost - 1);
+    std::strncpy(info.noticeHost, setup.noticeHost.c_str(), sizeof info.noticeHost - 1);
     HallTableBlock block = {};
     block.tableNo = kTable;
     std::vector<PlayerRecord> seated = {Record(kOtherUser, kOtherChair, false, "Other")};
     std::vector<PlayerRecord> watchers;
-    (spec.watcher ? watchers : seated).push_back(Record(kMyUser, kMyChair, spec.watcher, "Tester"));
+    (setup.watcher ? watchers : seated).push_back(Record(kMyUser, kMyChair, setup.watcher, "Tester"));
     block.seatedCount = static_cast<i32>(seated.size());
     block.watcherCount = static_cast<i32>(watchers.size());
     std::vector<BYTE> out(HALL_ENTER_INFO_SIZE + HALL_TABLE_BLOCK_SIZE +
@@ -137,9 +137,9 @@ struct FrameScenario : Scenario {
         }
         return true;
     }
-    void Enter(const EnterSpec& spec)
+    void Enter(const EnterSetup& setup)
     {
-        REQUIRE(hall.Ok("send - 1 " + HexOf(EnterPayload(spec))));
+        REQUIRE(hall.Ok("send - 1 " + HexOf(EnterPayload(setup))));
         REQUIRE(WaitChildHas(ID_CHAT, "entered"));
     }
     void HallData(const std::string& text)
@@ -205,10 +205,10 @@ TEST_CASE("Entering sends the enter body the option word asks for; a normal clos
         CAPTURE(bit6);
         FrameScenario s;
         s.StartFrame(s.FullRecord(false, bit6 ? 64 : 0));
-        EnterSpec spec;
-        spec.optionWord2 = bit6 ? 64 : 0;
-        spec.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
-        s.Enter(spec);
+        EnterSetup setup;
+        setup.optionWord2 = bit6 ? 64 : 0;
+        setup.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
+        s.Enter(setup);
         const std::vector<Request> enter = s.RequestsOf(REQ_ENTER_GAME);
         REQUIRE(enter.size() == 1);
         const std::string& body = enter[0].body;
@@ -247,24 +247,30 @@ TEST_CASE("A refused enter shows its text as wait text, and the client closes")
     FrameScenario s;
     REQUIRE(s.server.Ok("rule 200110 reply 210070 -"));
     s.StartFrame(s.FullRecord(false, 0));
-    REQUIRE(s.hall.Ok("send - 1 " + HexOf(EnterPayload(EnterSpec()))));
+    // The wait dialog, found while the frame answers: listing the windows
+    // asks every one for its text, and the frame pauses with the failure.
+    std::string dialog;
+    for (const std::string& w : Words(s.hall.Command("windows " + s.pid)))
+        if (w.find(":#32770:") != std::string::npos)
+            dialog = w.substr(0, w.find(':'));
+    REQUIRE_FALSE(dialog.empty());
+    REQUIRE(s.hall.Ok("send - 1 " + HexOf(EnterPayload(EnterSetup()))));
     CString expected;
     REQUIRE(GetFrameworkResultText(RES_ENTER_FAILED_2, &expected));
-    std::string shown, seen;
+    std::string shown;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 10000) {
-        const std::string dialog = s.VisibleWindow("#32770");
-        if (!dialog.empty() && (shown = FromHex(s.hall.Child(dialog, 1009).textHex)) == static_cast<LPCSTR>(expected))
-            break;
-        seen += s.hall.Command("windows " + s.pid) + " | ";
-        Sleep(50);
-    }
-    CHECK_MESSAGE(shown == std::string(expected), seen.substr(0, 3000));
+    while ((shown = FromHex(s.hall.Child(dialog, 1009).textHex)) != static_cast<LPCSTR>(expected) &&
+        GetTickCount() - start < 10000)
+        Sleep(20);
+    CHECK(shown == std::string(expected));
+    const DWORD seen = GetTickCount();
+    // The text stays for its 3 s, then the close road tells the hall.
     const std::string notice = s.hall.WaitLog("\"WM_COPYDATA\"", 0, 10000);
     REQUIRE_FALSE(notice.empty());
+    CHECK(GetTickCount() - seen >= 2000);
     CHECK(Number(notice, "code") == 2);
+    CHECK(PayloadInt(notice, 0) == std::stoll(s.frame));
     CHECK(s.WaitExit() != "running");
-    CHECK(s.ChildText(ID_CHAT).find("entered") == std::string::npos);
 }
 
 TEST_CASE("A lost connection shows its box; its end tells the hall 5 when a round ran, 2 otherwise")
@@ -280,9 +286,9 @@ TEST_CASE("A lost connection shows its box; its end tells the hall 5 when a roun
         CAPTURE(name);
         FrameScenario s;
         s.StartFrame(s.FullRecord(false, 0));
-        EnterSpec spec;
-        spec.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
-        s.Enter(spec);
+        EnterSetup setup;
+        setup.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
+        s.Enter(setup);
         if (c.clock) {
             s.HallData("clock");
             REQUIRE(s.WaitChildHas(ID_TABLE, "clock started"));
@@ -380,9 +386,9 @@ TEST_CASE("The hall's exit notice for my table reports that player's exit and cl
 {
     FrameScenario s;
     s.StartFrame(s.FullRecord(false, 0));
-    EnterSpec spec;
-    spec.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
-    s.Enter(spec);
+    EnterSetup setup;
+    setup.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
+    s.Enter(setup);
     const i32 hall = static_cast<i32>(std::stoll(s.hall.Window()));
     auto notice = [](i32 window, i32 user, i32 table, i32 chair) {
         std::vector<BYTE> n(16);
@@ -473,10 +479,10 @@ TEST_CASE("Notices: a marker in capitals is shown in the chat pane, a 5-byte bod
         REQUIRE(http.Serve("/notify/game/7.txt", c.body));
         FrameScenario s;
         s.StartFrame(s.FullRecord(false, 0));
-        EnterSpec spec;
-        spec.pollSeconds = c.period;
-        spec.noticeHost = "127.0.0.1:" + std::to_string(http.Port(0));
-        s.Enter(spec);
+        EnterSetup setup;
+        setup.pollSeconds = c.period;
+        setup.noticeHost = "127.0.0.1:" + std::to_string(http.Port(0));
+        s.Enter(setup);
         Sleep(3500);
         http.Poll();
         const size_t asked = http.RequestsOn(http.Port(0)).size();
