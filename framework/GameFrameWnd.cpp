@@ -10,13 +10,9 @@
 #include "framework/GameApp.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameMessages.h"
+#include "framework/GameNotifyHandler.h"
 #include "framework/SkinLibrary.h"
 #include "framework/SkinManager.h"
-
-#if __has_include("framework/GameNotifyHandler.h")
-#include "framework/GameNotifyHandler.h"
-#define RILO_HAS_NOTIFY_HANDLER 1
-#endif
 
 #include <wininet.h>
 
@@ -250,10 +246,8 @@ LRESULT CGameFrameWnd::OnSocketEvent(WPARAM wParam, LPARAM lParam)
     if (action == NET_RECORD_DISCONNECTED) {
         OnDisconnected();
     } else if (action == NET_RECORD_NOTIFY) {
-#ifdef RILO_HAS_NOTIFY_HANDLER
         if (CGameNotifyHandler* handler = app->GetNotifyHandler())
             handler->OnNotification(message->header[1], message->data, message->length);
-#endif
     }
     // The handler may have ended the window: nothing of this object is used now.
     FreeNetRecord(info, message);
