@@ -1,8 +1,10 @@
-// What reaches the framework from outside, on arbitrary bytes and lengths:
+// What reaches the framework from outside (server notifications and the
+// hall's WM_COPYDATA payloads), on arbitrary bytes and lengths:
 // the first byte picks the case, the rest is the body, copied into a block of
 // exactly its length so a read past it is a sanitizer report. A body the
 // check accepts must read and apply within its length and tables.
 #include "framework/GameNotifyRules.h"
+#include "framework/HallCopyData.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +107,24 @@ void Notification(int code, const BYTE* b, int n)
     }
 }
 
+// One hall WM_COPYDATA payload: whatever is taken holds at least the code's
+// minimum in a buffer the cipher sized; an exit notice is read only from it.
+void HallCopyData(int code, const BYTE* b, int n)
+{
+    CHallPayload taken;
+    if (!taken.Decipher(static_cast<DWORD>(code), b, static_cast<DWORD>(n)))
+        return;
+    const int minimum = HallPayloadMinimum(static_cast<DWORD>(code));
+    Check(minimum >= 0 && taken.Length() >= static_cast<DWORD>(minimum));
+    Check(taken.Capacity() == static_cast<DWORD>(n - n % 16 + 16));
+    // The zero tail past the hall's bytes.
+    for (DWORD i = (static_cast<DWORD>(n) + 15) / 16 * 16; i < taken.Capacity(); ++i)
+        Check(taken.Data()[i] == 0);
+    PlayerExitNotice notice;
+    if (code == COPYDATA_PLAYER_EXITED)
+        Check(ReadPlayerExitNotice(taken.Data(), taken.Length(), &notice));
+}
+
 struct Case {
     void (*run)(int code, const BYTE* body, int length);
     int code;
@@ -130,6 +150,13 @@ const Case kCases[] = {
     {Notification, NTF_SERVER_TEXT},
     {Notification, NTF_CHAT_MESSAGE},
     {Notification, NTF_GAME_RESULT},
+    {HallCopyData, COPYDATA_ENTER_INFO},
+    {HallCopyData, COPYDATA_WATCHER_ENTER},
+    {HallCopyData, COPYDATA_PLAYER_EXITED},
+    {HallCopyData, COPYDATA_PLAYER_DETAILS},
+    {HallCopyData, COPYDATA_GAME_DEFINED},
+    {HallCopyData, COPYDATA_QUERY_ANSWER},
+    {HallCopyData, 2}, // a code the hall does not send the client
 };
 } // namespace
 
