@@ -472,3 +472,43 @@ TEST_CASE_FIXTURE(SeatsFixture, "200 results opened and closed leave no window a
     MESSAGE("GDI objects before " << gdiBefore << ", after " << gdiAfter);
     pane.DestroyWindow();
 }
+
+TEST_CASE("The list without resizing hides its scroll bars on every resize and knows when the pointer is over it")
+{
+    CWnd host;
+    REQUIRE(host.CreateEx(0, nullptr, "lists", WS_POPUP, CRect(100, 500, 500, 700), nullptr, 0));
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    afx::CDestroyFirst<CNoResizeListCtrl> list;
+    afx::CDestroyFirst<CListCtrl> plain;
+    REQUIRE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 150, 100), &host, 1));
+    REQUIRE(plain.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(200, 0, 350, 100), &host, 2));
+    CListCtrl* lists[] = {&list, &plain};
+    for (CListCtrl* each : lists) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 300;
+        column.pszText = const_cast<LPSTR>("Name");
+        each->InsertColumn(0, &column);
+        for (int i = 0; i < 30; ++i)
+            each->InsertItem(i, "row");
+        each->MoveWindow(each == lists[0] ? 0 : 200, 0, 160, 110);
+    }
+    PumpFor(100);
+    CHECK((plain.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) != 0);
+    CHECK((list.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) == 0);
+
+    // Over the list: hovering from the first move until the pointer leaves.
+    CHECK_FALSE(list.IsHovering());
+    POINT centre = {80, 55};
+    ClientToScreen(list.m_hWnd, &centre);
+    SetCursorPos(centre.x, centre.y);
+    PostMessageA(list.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(80, 55));
+    PumpFor(100);
+    CHECK(list.IsHovering());
+    SetCursorPos(centre.x + 400, centre.y + 200);
+    CHECK(PumpUntil([&] { return !list.IsHovering(); }, 3000));
+
+    list.DestroyWindow();
+    plain.DestroyWindow();
+    host.DestroyWindow();
+}
