@@ -634,7 +634,9 @@ void CTableController::OnCardsPlayed(const CardsPlayedNotice& notice)
 
     if (notice.bClearOthers)
         ClearOtherPlayed(a);
-    m_clock.RepaintSeatRect(a);
+    // The seat's earlier cards leave the screen first: a narrower play would
+    // leave their edges standing.
+    ClearPlayed(a);
     m_area.SetPlayedCards(a, notice.nCount, played);
     m_window.PaintPlayed(a);
     m_sounds.PlayCardSound(played);
@@ -660,7 +662,7 @@ void CTableController::OnCardsShown(const CardsShownNotice& notice)
     if (seat < 0)
         return;
     ClearOtherPlayed(seat);
-    m_clock.RepaintSeatRect(seat);
+    ClearPlayed(seat);
     m_area.SetPlayedCards(seat, notice.nCount, notice.anCards);
     m_window.PaintPlayed(seat);
     m_sounds.PlaySound(TABLE_SOUND_LAY_OPEN, FALSE);
