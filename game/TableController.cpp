@@ -150,9 +150,12 @@ void CTableController::ShowAutoOffButton(BOOL bShow)
     PlaceButton(TABLE_BTN_AUTO_OFF, 0, m_window.GetHeight() - kAutoHeight, kAutoWidth, kAutoHeight);
 }
 
-// The solo chair's first own turn while it still holds 13 cards.
+// The solo chair's first own turn while it still holds 13 cards. The third
+// choice of the deal's offer would sit between pass and play: pass and play
+// stand for it here.
 void CTableController::ShowFourButtons()
 {
+    ParkButton(TABLE_BTN_SOLO_0);
     const int w = m_window.GetWidth();
     const int y = m_window.GetHeight() - kButtonRise;
     PlaceButton(TABLE_BTN_SOLO_1, w / 2 - 172, y, kButtonWidth, kButtonHeight);
@@ -463,13 +466,17 @@ void CTableController::AutoPlayStep()
 {
     if (!m_state.IsInPlay() || !IsMyTurn())
         return;
+    const BOOL bWasOn = m_bAutoPlay;
     m_area.SelectAll(SEAT_ME, TRUE);
     if (CanPlaySelection())
         DoPlayCards();
     else
         m_area.SelectAll(SEAT_ME, FALSE);
     // After a play of the whole hand the turn has moved on and what follows
-    // finds nothing to do.
+    // finds nothing to do; a play that ended in a resync switched automatic
+    // play off, and the turn the server gave back is the user's again.
+    if (bWasOn && !m_bAutoPlay)
+        return;
     if (m_clock.IsLeading()) {
         m_area.SelectLeadCard();
         DoPlayCards();
@@ -627,7 +634,9 @@ void CTableController::OnCardsPlayed(const CardsPlayedNotice& notice)
 
     if (notice.bClearOthers)
         ClearOtherPlayed(a);
-    m_clock.RepaintSeatRect(a);
+    // The seat's earlier cards leave the screen first: a narrower play would
+    // leave their edges standing.
+    ClearPlayed(a);
     m_area.SetPlayedCards(a, notice.nCount, played);
     m_window.PaintPlayed(a);
     m_sounds.PlayCardSound(played);
@@ -653,7 +662,7 @@ void CTableController::OnCardsShown(const CardsShownNotice& notice)
     if (seat < 0)
         return;
     ClearOtherPlayed(seat);
-    m_clock.RepaintSeatRect(seat);
+    ClearPlayed(seat);
     m_area.SetPlayedCards(seat, notice.nCount, notice.anCards);
     m_window.PaintPlayed(seat);
     m_sounds.PlaySound(TABLE_SOUND_LAY_OPEN, FALSE);

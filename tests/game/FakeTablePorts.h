@@ -252,7 +252,13 @@ public:
     void Pause(int ms) override { Log("pause " + std::to_string(ms)); }
     BOOL IsDealing() const override { return m_bDealing; }
     void StartDeal() override { Log("start-deal"); }
-    void ShowTableState() override { Log("show-table-state"); }
+    // The rebuild starts the turn clock where the server's table has it.
+    void ShowTableState() override
+    {
+        Log("show-table-state");
+        if (m_nRebuiltClockSeat >= 0)
+            StartClock(m_nRebuiltClockSeat, m_nSeconds);
+    }
     void ResetDealPile() override { Log("reset-deal-pile"); }
     void AutoPassIfUnbeatable() override { Log("auto-pass-check"); }
     void ShowSortButtons(BOOL bShow) override { Log(std::string("sort-buttons ") + (bShow ? "1" : "0")); }
@@ -325,6 +331,7 @@ public:
     BOOL m_bPassLead = FALSE;
     BOOL m_bStartOk = TRUE;
     BOOL m_bStatusOk = TRUE;
+    int m_nRebuiltClockSeat = -1;
     std::vector<BYTE> m_startBody;
     RequestHead m_head = {4242, 7, 12, 0};
     CString m_seatName;

@@ -319,6 +319,19 @@ TEST_CASE("Solo buttons: three choices, two with play on my first turn, four on 
             }
         }
     }
+    SUBCASE("the deal's three choices, then my turn with 13 cards: the third choice makes way for pass and play")
+    {
+        Table t;
+        t.Mine(kHand13);
+        t.state.GetRecord().nSoloChair = 0;
+        t.state.GetRecord().nCurrentChair = 1;
+        t.ctl.ShowFirstTurnButtons();
+        REQUIRE(t.ports.IsButtonVisible(TABLE_BTN_SOLO_0));
+        PassedNotice passed = {1, 0, FALSE};
+        t.ctl.OnPassed(passed);
+        CHECK(t.ports.Shown()
+            == std::vector<std::string>{"1048@501,417", "1049@410,417", "1051@228,417", "1052@319,417"});
+    }
     SUBCASE("a solo choice hides the choices, is sent and ends the offer")
     {
         Table t;
@@ -482,6 +495,21 @@ TEST_CASE("Automatic play: the whole hand, a lead, a beating play or a pass")
         t.Reply(3, FALSE);
         t.ctl.AutoPlayStep();
         CHECK(t.ports.Lines("send-") == std::vector<std::string>{"send-play 18,5"});
+    }
+    SUBCASE("a whole-hand play that ends in a resync ends the step: automatic play is off")
+    {
+        Table t;
+        t.Mine({Id(5, DIAMONDS), Id(5, CLUBS)});
+        t.Turn(SEAT_ME, TRUE);
+        t.ctl.OnAutoPlayOn();
+        t.ports.m_nRebuiltClockSeat = SEAT_ME; // the server's table: still my lead
+        t.HandBack({Id(5, DIAMONDS), Id(5, CLUBS)});
+        t.HandBack({Id(5, DIAMONDS), Id(5, CLUBS)});
+        t.Reply(3, FALSE);
+        CHECK(t.ctl.OnTimer(TABLE_TIMER_AUTO_PLAY));
+        CHECK(t.ports.Lines("send-") == std::vector<std::string>{"send-play 18,5", "send-play 18,5"});
+        CHECK(t.ports.Lines("request-status").size() == 1);
+        CHECK_FALSE(t.ctl.IsAutoPlay());
     }
     SUBCASE("leading: all cards of card 1's rank")
     {

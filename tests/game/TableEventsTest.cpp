@@ -192,6 +192,36 @@ TEST_CASE("Cards laid open: shown as the seat's played cards, the lay-open sound
     CHECK(t.ports.m_log.back() == "pause 2000");
 }
 
+TEST_CASE("Cards laid open or played: the seat's earlier cards are taken off the screen before the new ones")
+{
+    const std::vector<int> five = {Id(7, HEARTS), Id(8, HEARTS), Id(9, HEARTS), Id(10, HEARTS), Id(11, HEARTS)};
+    for (int seat : {SEAT_LEFT, SEAT_TOP}) {
+        CAPTURE(seat);
+        Table t; // chair 1 on seat 0, chair 2 on seat 1
+        CRect origin;
+        t.area.GetPlayedOrigin(seat, origin);
+        const std::string erase = "repaint " + std::to_string(origin.left) + "," + std::to_string(origin.top);
+        const std::string paint = "paint-played " + std::to_string(seat);
+
+        t.Played(seat, five);
+        CardsShownNotice shown = {};
+        shown.nChair = seat + 1;
+        shown.nCount = 3;
+        Fill({Id(1, HEARTS), Id(2, HEARTS), Id(3, HEARTS)}, shown.anCards);
+        t.ctl.OnCardsShown(shown);
+        CHECK(t.ports.At(erase) >= 0);
+        CHECK(t.ports.At(erase) < t.ports.At(paint));
+        CHECK(t.PlayedBy(seat) == std::vector<int>{Id(1, HEARTS), Id(2, HEARTS), Id(3, HEARTS)});
+
+        t.ports.m_log.clear();
+        t.Played(seat, five);
+        t.ctl.OnCardsPlayed(Played(seat + 1, 3, FALSE, 12, {Id(12, CLUBS)}));
+        CHECK(t.ports.At(erase) >= 0);
+        CHECK(t.ports.At(erase) < t.ports.At(paint));
+        CHECK(t.PlayedBy(seat) == std::vector<int>{Id(12, CLUBS)});
+    }
+}
+
 TEST_CASE("A hand update is taken only with the seat's own count of cards")
 {
     for (int count : {12, 13}) {
