@@ -18,6 +18,7 @@
 #include "framework/UrlSchemes.h"
 #include "resources/resource.h"
 #include "tests/net/StandIn.h"
+#include "tests/panes/HarnessPanes.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/ProcessProbes.h"
 #include "tests/support/Screenshot.h"
@@ -49,17 +50,11 @@ private:
 };
 CTestApp g_app;
 
-class CChatPane : public CGameChatView {
-    DECLARE_DYNCREATE(CChatPane)
-public:
-    CChatPane() : CGameChatView(IDD_CHAT_PANE, IDC_CHAT_TEXT) {}
-};
-IMPLEMENT_DYNCREATE(CChatPane, CGameChatView)
 
-class CPlayerPane : public CGamePlayerView {
+// The player list with what the tests look into.
+class CPlayerPane : public CHarnessPlayerView {
     DECLARE_DYNCREATE(CPlayerPane)
 public:
-    CPlayerPane() : CGamePlayerView(IDD_PLAYER_PANE) {}
     using CGamePlayerView::PreparePlayerMenu;
     int menusOpened = 0;
     std::vector<std::pair<WPARAM, LPARAM>> lookAnswers;
@@ -76,10 +71,10 @@ protected:
     {
         if (message == WM_GAME_LOOK_ANSWER)
             lookAnswers.push_back({wParam, lParam});
-        return CGamePlayerView::WindowProc(message, wParam, lParam);
+        return CHarnessPlayerView::WindowProc(message, wParam, lParam);
     }
 };
-IMPLEMENT_DYNCREATE(CPlayerPane, CGamePlayerView)
+IMPLEMENT_DYNCREATE(CPlayerPane, CHarnessPlayerView)
 
 // Closes any menu a moment after it opens, so a test never stays in one.
 void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
@@ -97,7 +92,7 @@ LRESULT CALLBACK CountMenus(int code, WPARAM wParam, LPARAM lParam)
 // The main window as the game's frame offers its panes.
 class CTestFrame : public CWnd, public IGameFramePanes {
 public:
-    CChatPane* chat = nullptr;
+    CHarnessChatView* chat = nullptr;
     CPlayerPane* players = nullptr;
     int downloads = 0;
 
@@ -144,10 +139,14 @@ void Pump(DWORD ms)
     PumpUntil([] { return false; }, ms);
 }
 
+// Made by run-time class, as a splitter makes its panes.
 template <class T>
-T* MakePane(CWnd& parent, const CRect& rect, UINT id)
+T* MakePane(const CRuntimeClass* runtimeClass, CWnd& parent, const CRect& rect, UINT id)
 {
-    T* pane = new T;
+    CObject* object = runtimeClass->CreateObject();
+    if (!object || !object->IsKindOf(runtimeClass))
+        return nullptr;
+    T* pane = static_cast<T*>(object);
     if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &parent, id, nullptr)) {
         delete pane;
         return nullptr;
@@ -209,9 +208,9 @@ struct CPanesFixture {
         g_app.m_pMainWnd = &frame;
         CRect client;
         frame.GetClientRect(&client);
-        frame.players = MakePane<CPlayerPane>(frame, CRect(0, 0, 460, 180), 0xE900);
-        frame.chat = MakePane<CChatPane>(frame, CRect(0, 180, 460, client.bottom), 0xE901);
-        advert = MakePane<CAdvertView>(frame, CRect(460, 0, client.right, client.bottom), 0xE902);
+        frame.players = MakePane<CPlayerPane>(RUNTIME_CLASS(CPlayerPane), frame, CRect(0, 0, 460, 180), 0xE900);
+        frame.chat = MakePane<CHarnessChatView>(RUNTIME_CLASS(CHarnessChatView), frame, CRect(0, 180, 460, client.bottom), 0xE901);
+        advert = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), frame, CRect(460, 0, client.right, client.bottom), 0xE902);
         REQUIRE(frame.players);
         REQUIRE(frame.chat);
         REQUIRE(advert);
@@ -224,7 +223,7 @@ struct CPanesFixture {
         hall.DestroyWindow();
         Pump(100);
     }
-    CChatPane& Chat() { return *frame.chat; }
+    CHarnessChatView& Chat() { return *frame.chat; }
     CPlayerPane& Players() { return *frame.players; }
     void Enter()
     {
@@ -235,7 +234,7 @@ struct CPanesFixture {
 
 // The chat control's text as the user sees it, in code page 936, lines
 // ending in "\r\n".
-std::string ChatText(CChatPane& chat)
+std::string ChatText(CHarnessChatView& chat)
 {
     HWND edit = chat.GetChatControl().m_hWnd;
     GETTEXTLENGTHEX length = {GTL_USECRLF | GTL_NUMBYTES, CP_ACP};
@@ -415,7 +414,7 @@ TEST_CASE("The chat input: hidden until entered; Enter sends the cut text once i
 TEST_CASE("Server, hall and framework lines appear as the chat lines; a name's tag shows as text")
 {
     CPanesFixture f;
-    CChatPane& chat = f.Chat();
+    CHarnessChatView& chat = f.Chat();
     const std::vector<BYTE> said = ChatBody(kEve, "hello all");
     chat.ShowPlayerChat(said.data(), static_cast<int>(said.size()));
     const std::vector<BYTE> system = MessageBody(0, CHAT_MESSAGE_SYSTEM, "<c=255>system notice\r\n");
@@ -756,7 +755,7 @@ TEST_CASE("The advert pane without a browser engine: made, sized, fed addresses 
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     const UINT_PTR handles = HandleHighWater();
     for (int i = 0; i < 20; ++i) {
-        CAdvertView* pane = MakePane<CAdvertView>(f.frame, CRect(0, 0, 200, 150), 0xE910);
+        CAdvertView* pane = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), f.frame, CRect(0, 0, 200, 150), 0xE910);
         REQUIRE(pane);
         pane->MoveWindow(0, 0, 220, 160);
         pane->SendMessage(WM_GAME_ENTERED, reinterpret_cast<WPARAM>(heapText(40, "http://127.0.0.1/x")));
@@ -927,7 +926,7 @@ TEST_CASE("A clicked chat link opens its target, signed when it asks, or its own
     const std::string listed = "127.0.0.1:" + std::to_string(ClosedPort());
     services.listedHost = listed;
     CPanesFixture f;
-    CChatPane& chat = f.Chat();
+    CHarnessChatView& chat = f.Chat();
     chat.ShowSystemText(("<e=lp,l=http://" + listed + "/news>read the news<>\r\n").c_str());
     chat.ShowSystemText(("<e=l>  http://" + listed + "/plain <>\r\n").c_str());
 
@@ -986,7 +985,7 @@ DWORD WINAPI AdvertWithoutBrowser(LPVOID parameter)
     CWnd parent;
     if (parent.CreateEx(0, AfxRegisterWndClass(0), "advert parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
             nullptr)) {
-        CAdvertView* pane = MakePane<CAdvertView>(parent, CRect(0, 0, 300, 200), 0xE920);
+        CAdvertView* pane = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), parent, CRect(0, 0, 300, 200), 0xE920);
         result.made = pane != nullptr;
         if (pane) {
             result.browserless = pane->GetBrowser().GetSafeHwnd() == nullptr;
