@@ -15,6 +15,7 @@
 #include "framework/GameMessages.h"
 #include "framework/GamePlayerView.h"
 #include "framework/PlayerListRules.h"
+#include "framework/UrlSchemeHandler.h"
 #include "framework/UrlSchemes.h"
 #include "resources/resource.h"
 #include "tests/net/StandIn.h"
@@ -898,6 +899,16 @@ TEST_CASE("The private schemes: claimed, checked in their http form against the 
     Pump(1500);
     CHECK(RecorderLines(log).size() == 1);
     CHECK(browser.seen.size() == 2);
+
+    // A handler the browser did not post, or no handler at all, is not acted
+    // on (nor freed: the test still owns it): anyone on the desktop can post
+    // the message.
+    CUrlSchemeHandler* foreign = new CUrlSchemeHandler(&browser, ("vbqnew://" + listed + "/foreign").c_str());
+    browser.PostMessage(WM_GAME_URL_ACTION, reinterpret_cast<WPARAM>(foreign));
+    browser.PostMessage(WM_GAME_URL_ACTION, 0x1234);
+    Pump(1500);
+    CHECK(RecorderLines(log).size() == 1);
+    delete foreign;
 
     // The application scheme and the blank page are not claimed: the gate refuses them.
     browser.seen.clear();
