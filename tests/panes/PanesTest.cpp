@@ -11,6 +11,7 @@
 #include "framework/ChatLines.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameApp.h"
+#include "framework/HallFiles.h"
 #include "framework/GameChatView.h"
 #include "framework/GameMessages.h"
 #include "framework/GamePlayerView.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,9 +193,53 @@ std::string HandOff(HWND hall, int port)
            "|12|2|0|0|caption|" + std::to_string(port) + "\"";
 }
 
+std::string TempFolder(const char* name)
+{
+    char base[MAX_PATH] = {};
+    GetTempPathA(sizeof base, base);
+    std::string path = std::string(base) + "rilo-panes-" + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path, bool* exists)
+{
+    std::ifstream in(path, std::ios::binary);
+    *exists = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The hall's configuration file of the test's own (a hall folder without
+// proxy settings), and what was there before put back at the end.
+class CHallConfig {
+public:
+    CHallConfig() : m_path(static_cast<LPCSTR>(GetHallConfigPath()))
+    {
+        REQUIRE(!m_path.empty());
+        m_saved = ReadWholeFile(m_path, &m_existed);
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out << "[SYSTEM]\r\nExePath=" << TempFolder("hall") << "hall.exe\r\n";
+    }
+    ~CHallConfig()
+    {
+        if (m_existed) {
+            std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+            out << m_saved;
+        } else {
+            DeleteFileA(m_path.c_str());
+        }
+    }
+
+private:
+    std::string m_path;
+    std::string m_saved;
+    bool m_existed = false;
+};
+
 // The frame with the three panes where the game puts them; the hall window
 // the hand-off names.
 struct CPanesFixture {
+    CHallConfig config;
     CTestFrame frame;
     CHallWindow hall;
     CAdvertView* advert = nullptr;
@@ -335,14 +381,6 @@ std::vector<int> RowIds(CPlayerPane& pane)
     return ids;
 }
 
-std::string TempFolder(const char* name)
-{
-    char base[MAX_PATH] = {};
-    GetTempPathA(sizeof base, base);
-    std::string path = std::string(base) + "rilo-panes-" + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-}
 
 struct CTestSetup {
     CTestSetup()
@@ -1134,4 +1172,48 @@ TEST_CASE("A request to see my cards opens the look-card pop-up, whose answer re
     CHECK(pane.lookAnswers[0].first == static_cast<WPARAM>(kAnn));
     CHECK(pane.lookAnswers[0].second == 1);
     CHECK(PumpUntil([&] { return CToastDlg::GetOpenCount() == before; }, 10000));
+}
+
+TEST_CASE("The chat pane's settings: the face button hidden gives the input the full width; phrases; clearing")
+{
+    CPanesFixture f;
+    f.Enter();
+    CHarnessChatView& chat = f.Chat();
+    CRect pane, input, button;
+    chat.GetClientRect(&pane);
+    chat.GetInputBox().GetWindowRect(&input);
+    chat.GetFaceButton().GetWindowRect(&button);
+    CHECK(input.Width() == pane.Width() - input.Height());
+    CHECK(button.Width() == input.Height());
+    CHECK(button.Height() == input.Height());
+
+    chat.ShowFaceButton(FALSE);
+    chat.GetInputBox().GetWindowRect(&input);
+    chat.GetFaceButton().GetWindowRect(&button);
+    CHECK(input.Width() == pane.Width());
+    CHECK(button.Width() == 0);
+    chat.ShowFaceButton(TRUE);
+    chat.GetInputBox().GetWindowRect(&input);
+    CHECK(input.Width() == pane.Width() - input.Height());
+
+    const std::string phrases = TempFolder("phrases") + "phrases.txt";
+    {
+        std::ofstream out(phrases, std::ios::binary | std::ios::trunc);
+        out << "  hello there \r\n\r\n\xc4\xe3\xba\xc3\r\n";
+    }
+    chat.LoadPhrases(phrases.c_str());
+    chat.LoadPhrases((phrases + ".missing").c_str());
+    REQUIRE(chat.GetInputBox().GetCount() == 3);
+    CString item;
+    chat.GetInputBox().GetLBText(0, item);
+    CHECK(std::string(item) == "hello there");
+    chat.GetInputBox().GetLBText(2, item);
+    CHECK(std::string(item) == "\xc4\xe3\xba\xc3");
+    DeleteFileA(phrases.c_str());
+
+    CHECK_FALSE(ChatText(chat).empty());
+    chat.SendMessage(WM_GAME_CLEAR_CHAT);
+    CHECK(ChatText(chat).empty());
+    // Still read-only for the user afterwards.
+    CHECK((chat.GetChatControl().GetStyle() & ES_READONLY) != 0);
 }
