@@ -75,26 +75,38 @@ void CGameHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszT
     CByteArray& baPostedData, LPCSTR lpszHeaders, BOOL* pbCancel)
 {
     CUrlSchemeHandler* handler = new (std::nothrow) CUrlSchemeHandler(this, lpszURL);
-    if (handler && handler->Claim()) {
-        *pbCancel = TRUE;
-        return;
+    if (handler && m_pending.Add(handler) >= 0) {
+        if (handler->Claim()) {
+            *pbCancel = TRUE;
+            return;
+        }
+        m_pending.RemoveAt(m_pending.GetSize() - 1);
     }
-    // A private scheme that could not be handed on is still never the engine's.
-    const BOOL privateScheme = handler && (handler->IsOldScheme() || handler->IsNewScheme());
     delete handler;
-    if (privateScheme || (!handler && (IsOldSchemeUrl(lpszURL) || IsNewSchemeUrl(lpszURL)))) {
+    // A private scheme is never the engine's, even when it could not be handed on.
+    if (IsOldSchemeUrl(lpszURL) || IsNewSchemeUrl(lpszURL)) {
         *pbCancel = TRUE;
         return;
     }
     CFixHtmlView::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
 }
 
+CGameHtmlCtrl::~CGameHtmlCtrl()
+{
+    for (INT_PTR i = 0; i < m_pending.GetSize(); ++i)
+        delete m_pending[i];
+}
+
 LRESULT CGameHtmlCtrl::OnUrlAction(WPARAM wParam, LPARAM)
 {
     CUrlSchemeHandler* handler = reinterpret_cast<CUrlSchemeHandler*>(wParam);
-    if (handler) {
+    for (INT_PTR i = 0; i < m_pending.GetSize(); ++i) {
+        if (m_pending[i] != handler)
+            continue;
+        m_pending.RemoveAt(i);
         handler->Act();
         delete handler;
+        break;
     }
     return 0;
 }

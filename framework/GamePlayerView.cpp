@@ -199,10 +199,12 @@ void CGamePlayerView::AddressInChat(int nRow)
 void CGamePlayerView::ShowPlayerDetails(int nRow)
 {
     CGameApp* app = GetApp();
-    if (!app || nRow < 0)
+    // Without the hall's window a post would become a message to this thread.
+    HWND hall = app ? app->GetHallWindow() : nullptr;
+    if (!hall || nRow < 0)
         return;
     const int userId = static_cast<int>(m_list.GetItemData(nRow));
-    ::PostMessageA(app->GetHallWindow(), WM_HALL_SHOW_PLAYER, reinterpret_cast<WPARAM>(AfxSafeHwnd(AfxGetMainWnd())),
+    ::PostMessageA(hall, WM_HALL_SHOW_PLAYER, reinterpret_cast<WPARAM>(AfxSafeHwnd(AfxGetMainWnd())),
         static_cast<LPARAM>(userId));
 }
 

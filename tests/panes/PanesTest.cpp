@@ -11,13 +11,16 @@
 #include "framework/ChatLines.h"
 #include "framework/FrameworkHelpers.h"
 #include "framework/GameApp.h"
+#include "framework/HallFiles.h"
 #include "framework/GameChatView.h"
 #include "framework/GameMessages.h"
 #include "framework/GamePlayerView.h"
 #include "framework/PlayerListRules.h"
+#include "framework/UrlSchemeHandler.h"
 #include "framework/UrlSchemes.h"
 #include "resources/resource.h"
 #include "tests/net/StandIn.h"
+#include "tests/panes/HarnessPanes.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/ProcessProbes.h"
 #include "tests/support/Screenshot.h"
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,17 +53,11 @@ private:
 };
 CTestApp g_app;
 
-class CChatPane : public CGameChatView {
-    DECLARE_DYNCREATE(CChatPane)
-public:
-    CChatPane() : CGameChatView(IDD_CHAT_PANE, IDC_CHAT_TEXT) {}
-};
-IMPLEMENT_DYNCREATE(CChatPane, CGameChatView)
 
-class CPlayerPane : public CGamePlayerView {
+// The player list with what the tests look into.
+class CPlayerPane : public CHarnessPlayerView {
     DECLARE_DYNCREATE(CPlayerPane)
 public:
-    CPlayerPane() : CGamePlayerView(IDD_PLAYER_PANE) {}
     using CGamePlayerView::PreparePlayerMenu;
     int menusOpened = 0;
     std::vector<std::pair<WPARAM, LPARAM>> lookAnswers;
@@ -76,10 +74,10 @@ protected:
     {
         if (message == WM_GAME_LOOK_ANSWER)
             lookAnswers.push_back({wParam, lParam});
-        return CGamePlayerView::WindowProc(message, wParam, lParam);
+        return CHarnessPlayerView::WindowProc(message, wParam, lParam);
     }
 };
-IMPLEMENT_DYNCREATE(CPlayerPane, CGamePlayerView)
+IMPLEMENT_DYNCREATE(CPlayerPane, CHarnessPlayerView)
 
 // Closes any menu a moment after it opens, so a test never stays in one.
 void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
@@ -97,7 +95,7 @@ LRESULT CALLBACK CountMenus(int code, WPARAM wParam, LPARAM lParam)
 // The main window as the game's frame offers its panes.
 class CTestFrame : public CWnd, public IGameFramePanes {
 public:
-    CChatPane* chat = nullptr;
+    CHarnessChatView* chat = nullptr;
     CPlayerPane* players = nullptr;
     int downloads = 0;
 
@@ -148,10 +146,14 @@ void Pump(DWORD ms)
     PumpUntil([] { return false; }, ms);
 }
 
+// Made by run-time class, as a splitter makes its panes.
 template <class T>
-T* MakePane(CWnd& parent, const CRect& rect, UINT id)
+T* MakePane(const CRuntimeClass* runtimeClass, CWnd& parent, const CRect& rect, UINT id)
 {
-    T* pane = new T;
+    CObject* object = runtimeClass->CreateObject();
+    if (!object || !object->IsKindOf(runtimeClass))
+        return nullptr;
+    T* pane = static_cast<T*>(object);
     if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &parent, id, nullptr)) {
         delete pane;
         return nullptr;
@@ -195,9 +197,53 @@ std::string HandOff(HWND hall, int port)
            "|12|2|0|0|caption|" + std::to_string(port) + "\"";
 }
 
+std::string TempFolder(const char* name)
+{
+    char base[MAX_PATH] = {};
+    GetTempPathA(sizeof base, base);
+    std::string path = std::string(base) + "rilo-panes-" + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path, bool* exists)
+{
+    std::ifstream in(path, std::ios::binary);
+    *exists = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The hall's configuration file of the test's own (a hall folder without
+// proxy settings), and what was there before put back at the end.
+class CHallConfig {
+public:
+    CHallConfig() : m_path(static_cast<LPCSTR>(GetHallConfigPath()))
+    {
+        REQUIRE(!m_path.empty());
+        m_saved = ReadWholeFile(m_path, &m_existed);
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out << "[SYSTEM]\r\nExePath=" << TempFolder("hall") << "hall.exe\r\n";
+    }
+    ~CHallConfig()
+    {
+        if (m_existed) {
+            std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+            out << m_saved;
+        } else {
+            DeleteFileA(m_path.c_str());
+        }
+    }
+
+private:
+    std::string m_path;
+    std::string m_saved;
+    bool m_existed = false;
+};
+
 // The frame with the three panes where the game puts them; the hall window
 // the hand-off names.
 struct CPanesFixture {
+    CHallConfig config;
     CTestFrame frame;
     CHallWindow hall;
     CAdvertView* advert = nullptr;
@@ -213,9 +259,9 @@ struct CPanesFixture {
         g_app.m_pMainWnd = &frame;
         CRect client;
         frame.GetClientRect(&client);
-        frame.players = MakePane<CPlayerPane>(frame, CRect(0, 0, 460, 180), 0xE900);
-        frame.chat = MakePane<CChatPane>(frame, CRect(0, 180, 460, client.bottom), 0xE901);
-        advert = MakePane<CAdvertView>(frame, CRect(460, 0, client.right, client.bottom), 0xE902);
+        frame.players = MakePane<CPlayerPane>(RUNTIME_CLASS(CPlayerPane), frame, CRect(0, 0, 460, 180), 0xE900);
+        frame.chat = MakePane<CHarnessChatView>(RUNTIME_CLASS(CHarnessChatView), frame, CRect(0, 180, 460, client.bottom), 0xE901);
+        advert = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), frame, CRect(460, 0, client.right, client.bottom), 0xE902);
         REQUIRE(frame.players);
         REQUIRE(frame.chat);
         REQUIRE(advert);
@@ -228,7 +274,7 @@ struct CPanesFixture {
         hall.DestroyWindow();
         Pump(100);
     }
-    CChatPane& Chat() { return *frame.chat; }
+    CHarnessChatView& Chat() { return *frame.chat; }
     CPlayerPane& Players() { return *frame.players; }
     void Enter()
     {
@@ -239,7 +285,7 @@ struct CPanesFixture {
 
 // The chat control's text as the user sees it, in code page 936, lines
 // ending in "\r\n".
-std::string ChatText(CChatPane& chat)
+std::string ChatText(CHarnessChatView& chat)
 {
     HWND edit = chat.GetChatControl().m_hWnd;
     GETTEXTLENGTHEX length = {GTL_USECRLF | GTL_NUMBYTES, CP_ACP};
@@ -339,14 +385,6 @@ std::vector<int> RowIds(CPlayerPane& pane)
     return ids;
 }
 
-std::string TempFolder(const char* name)
-{
-    char base[MAX_PATH] = {};
-    GetTempPathA(sizeof base, base);
-    std::string path = std::string(base) + "rilo-panes-" + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-}
 
 struct CTestSetup {
     CTestSetup()
@@ -419,7 +457,7 @@ TEST_CASE("The chat input: hidden until entered; Enter sends the cut text once i
 TEST_CASE("Server, hall and framework lines appear as the chat lines; a name's tag shows as text")
 {
     CPanesFixture f;
-    CChatPane& chat = f.Chat();
+    CHarnessChatView& chat = f.Chat();
     const std::vector<BYTE> said = ChatBody(kEve, "hello all");
     chat.ShowPlayerChat(said.data(), static_cast<int>(said.size()));
     const std::vector<BYTE> system = MessageBody(0, CHAT_MESSAGE_SYSTEM, "<c=255>system notice\r\n");
@@ -760,7 +798,7 @@ TEST_CASE("The advert pane without a browser engine: made, sized, fed addresses 
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     const UINT_PTR handles = HandleHighWater();
     for (int i = 0; i < 20; ++i) {
-        CAdvertView* pane = MakePane<CAdvertView>(f.frame, CRect(0, 0, 200, 150), 0xE910);
+        CAdvertView* pane = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), f.frame, CRect(0, 0, 200, 150), 0xE910);
         REQUIRE(pane);
         pane->MoveWindow(0, 0, 220, 160);
         pane->SendMessage(WM_GAME_ENTERED, reinterpret_cast<WPARAM>(heapText(40, "http://127.0.0.1/x")));
@@ -904,6 +942,16 @@ TEST_CASE("The private schemes: claimed, checked in their http form against the 
     CHECK(RecorderLines(log).size() == 1);
     CHECK(browser.seen.size() == 2);
 
+    // A handler the browser did not post, or no handler at all, is not acted
+    // on (nor freed: the test still owns it): anyone on the desktop can post
+    // the message.
+    CUrlSchemeHandler* foreign = new CUrlSchemeHandler(&browser, ("vbqnew://" + listed + "/foreign").c_str());
+    browser.PostMessage(WM_GAME_URL_ACTION, reinterpret_cast<WPARAM>(foreign));
+    browser.PostMessage(WM_GAME_URL_ACTION, 0x1234);
+    Pump(1500);
+    CHECK(RecorderLines(log).size() == 1);
+    delete foreign;
+
     // The application scheme and the blank page are not claimed: the gate refuses them.
     browser.seen.clear();
     CHECK(Navigation(browser, "vbqapp:run"));
@@ -931,7 +979,7 @@ TEST_CASE("A clicked chat link opens its target, signed when it asks, or its own
     const std::string listed = "127.0.0.1:" + std::to_string(ClosedPort());
     services.listedHost = listed;
     CPanesFixture f;
-    CChatPane& chat = f.Chat();
+    CHarnessChatView& chat = f.Chat();
     chat.ShowSystemText(("<e=lp,l=http://" + listed + "/news>read the news<>\r\n").c_str());
     chat.ShowSystemText(("<e=l>  http://" + listed + "/plain <>\r\n").c_str());
 
@@ -990,7 +1038,7 @@ DWORD WINAPI AdvertWithoutBrowser(LPVOID parameter)
     CWnd parent;
     if (parent.CreateEx(0, AfxRegisterWndClass(0), "advert parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr,
             nullptr)) {
-        CAdvertView* pane = MakePane<CAdvertView>(parent, CRect(0, 0, 300, 200), 0xE920);
+        CAdvertView* pane = MakePane<CAdvertView>(RUNTIME_CLASS(CAdvertView), parent, CRect(0, 0, 300, 200), 0xE920);
         result.made = pane != nullptr;
         if (pane) {
             result.browserless = pane->GetBrowser().GetSafeHwnd() == nullptr;
@@ -1128,4 +1176,48 @@ TEST_CASE("A request to see my cards opens the look-card pop-up, whose answer re
     CHECK(pane.lookAnswers[0].first == static_cast<WPARAM>(kAnn));
     CHECK(pane.lookAnswers[0].second == 1);
     CHECK(PumpUntil([&] { return CToastDlg::GetOpenCount() == before; }, 10000));
+}
+
+TEST_CASE("The chat pane's settings: the face button hidden gives the input the full width; phrases; clearing")
+{
+    CPanesFixture f;
+    f.Enter();
+    CHarnessChatView& chat = f.Chat();
+    CRect pane, input, button;
+    chat.GetClientRect(&pane);
+    chat.GetInputBox().GetWindowRect(&input);
+    chat.GetFaceButton().GetWindowRect(&button);
+    CHECK(input.Width() == pane.Width() - input.Height());
+    CHECK(button.Width() == input.Height());
+    CHECK(button.Height() == input.Height());
+
+    chat.ShowFaceButton(FALSE);
+    chat.GetInputBox().GetWindowRect(&input);
+    chat.GetFaceButton().GetWindowRect(&button);
+    CHECK(input.Width() == pane.Width());
+    CHECK(button.Width() == 0);
+    chat.ShowFaceButton(TRUE);
+    chat.GetInputBox().GetWindowRect(&input);
+    CHECK(input.Width() == pane.Width() - input.Height());
+
+    const std::string phrases = TempFolder("phrases") + "phrases.txt";
+    {
+        std::ofstream out(phrases, std::ios::binary | std::ios::trunc);
+        out << "  hello there \r\n\r\n\xc4\xe3\xba\xc3\r\n";
+    }
+    chat.LoadPhrases(phrases.c_str());
+    chat.LoadPhrases((phrases + ".missing").c_str());
+    REQUIRE(chat.GetInputBox().GetCount() == 3);
+    CString item;
+    chat.GetInputBox().GetLBText(0, item);
+    CHECK(std::string(item) == "hello there");
+    chat.GetInputBox().GetLBText(2, item);
+    CHECK(std::string(item) == "\xc4\xe3\xba\xc3");
+    DeleteFileA(phrases.c_str());
+
+    CHECK_FALSE(ChatText(chat).empty());
+    chat.SendMessage(WM_GAME_CLEAR_CHAT);
+    CHECK(ChatText(chat).empty());
+    // Still read-only for the user afterwards.
+    CHECK((chat.GetChatControl().GetStyle() & ES_READONLY) != 0);
 }
