@@ -17,6 +17,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameMessages.h"
+#include "framework/GameNotifyHandler.h"
 #include "framework/SkinHostWin32.h"
 #include "framework/SkinLibrary.h"
 #include "framework/SkinManager.h"
@@ -217,6 +218,7 @@ public:
     CHarnessApp() : CGameApp("Rilo", 31368, 2, 0) {}
     CGameConnection* GetConnection() override { return &m_connection; }
     CSkinManager* GetSkinManager() override { return &m_skins; }
+    CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
 
     BOOL InitInstance() override
     {
@@ -237,6 +239,7 @@ private:
     CGameConnection m_connection{this};
     CSkinHostWin32 m_skinHost{GetExeFolder(), GetIniPath(), GetSkinLibrary()};
     CSkinManager m_skins{m_skinHost};
+    CGameNotifyHandler m_notifyHandler;
 };
 
 CHarnessApp theApp;
