@@ -20,13 +20,14 @@ using namespace harness;
 
 namespace {
 struct HandlerScenario : FrameScenario {
-    // The hall's commands run before the client starts.
-    explicit HandlerScenario(const std::vector<std::string>& hallSetup = {})
+    // The hall's commands run before the client starts; a watcher watches my chair.
+    explicit HandlerScenario(const std::vector<std::string>& hallSetup = {}, bool watcher = false)
     {
         for (const std::string& command : hallSetup)
             REQUIRE(hall.Ok(command));
-        StartFrame(FullRecord(false, 0));
+        StartFrame(FullRecord(watcher, 0));
         EnterSpec spec;
+        spec.watcher = watcher;
         spec.noticeHost = "127.0.0.1:" + std::to_string(ClosedPort());
         Enter(spec);
     }
@@ -55,12 +56,13 @@ struct HandlerScenario : FrameScenario {
         return "";
     }
     // The end of a box: the hall is told the frame closed and the client ends.
-    void EndsWithFrame()
+    void EndsWithFrame(bool watcher = false)
     {
         const std::string notice = hall.WaitLog("\"WM_COPYDATA\"", 0, 10000);
         REQUIRE_FALSE(notice.empty());
         CHECK(Number(notice, "code") == 2);
         CHECK(PayloadInt(notice, 0) == std::stoll(frame));
+        CHECK(PayloadInt(notice, 5) == (watcher ? 1 : 0));
         CHECK(WaitExit() != "running");
     }
 };
@@ -217,21 +219,46 @@ TEST_CASE("Every table-ending code shows its modeless box with its text; the end
     s.EndsWithFrame();
 }
 
-TEST_CASE("The game result's OK opens the result signed for a whitelisted host and unsigned for another; the frame closes")
+TEST_CASE("A watcher sees the watch end when the watched player leaves, not when another does; its end closes the frame")
+{
+    HandlerScenario s({}, true);
+    s.Notify("player-entered uid=3004 chair=2 table=12 name=" + Hex("Newcomer") + " second=" + Hex("Bob"));
+    REQUIRE(s.WaitChildHas(ID_PLAYERS, "add 3004"));
+    // Another player of the table: only the lists change.
+    s.Notify("player-left uid=2002 chair=0 table=12");
+    CHECK(s.WaitChildHas(ID_PLAYERS, "remove row 2002"));
+    CHECK(s.WaitBox(500).empty());
+    s.Notify("player-left uid=3004 chair=2 table=12");
+    const std::string box = s.WaitBox();
+    REQUIRE_FALSE(box.empty());
+    CHECK(BoxText(s, box) == "Newcomer[Bob] \xd2\xd1\xbe\xad\xc0\xeb\xbf\xaa\xa3\xac\xc5\xd4\xb9\xdb\xbd\xe1\xca\xf8\xa1\xa3");
+    CHECK(s.WaitChildHas(ID_TABLE, "player leave 3004"));
+    s.Shot(box, "handler-box-watch-ended");
+    REQUIRE(s.hall.Ok("click " + s.hall.Child(box, IDCANCEL).window));
+    s.EndsWithFrame(true);
+    // A watcher leaves unasked.
+    CHECK(s.RequestsOf(REQ_QUERY_STATUS).empty());
+    CHECK(s.RequestsOf(REQ_LEAVE_GAME).size() == 1);
+}
+
+TEST_CASE("The game result's OK opens the result signed for a whitelisted host and unsigned for another, its quit nothing; the frame closes")
 {
     struct Case {
         const char* url;
-        const char* opened;
+        int button;
+        const char* opened; // "" for none
         bool signs;
     };
     const Case cases[] = {
-        {"http://127.0.0.1/result?r=7", "http://127.0.0.1/result?r=7&uid=1001&sign=s1gn", true},
-        {"http://10.1.2.3/result?r=7", "http://10.1.2.3/result?r=7", false},
+        {"http://127.0.0.1/result?r=7", IDOK, "http://127.0.0.1/result?r=7&uid=1001&sign=s1gn", true},
+        {"http://10.1.2.3/result?r=7", IDOK, "http://10.1.2.3/result?r=7", false},
+        {"http://127.0.0.1/result?r=7", IDCANCEL, "", false},
     };
     // "Game over" before the bar.
     const std::string message = "\xd3\xce\xcf\xb7\xbd\xe1\xca\xf8";
     for (const Case& c : cases) {
         CAPTURE(c.url);
+        CAPTURE(c.button);
         CRecorderLog urls("handler-urls");
         HandlerScenario s({"whitelist 127.0.0.1", "answer 1001 300 " + Hex("s1gn")});
         s.Notify("game-result text=" + Hex(message + "|" + c.url));
@@ -245,8 +272,8 @@ TEST_CASE("The game result's OK opens the result signed for a whitelisted host a
         Sleep(1000);
         CHECK(s.Boxes().size() == 1);
         CHECK(urls.WaitUrl(0, 0).empty());
-        REQUIRE(s.hall.Ok("click " + s.hall.Child(box, IDOK).window));
-        CHECK(urls.WaitUrl(0, 10000) == c.opened);
+        REQUIRE(s.hall.Ok("click " + s.hall.Child(box, c.button).window));
+        CHECK(urls.WaitUrl(0, *c.opened ? 10000 : 1000) == c.opened);
         CHECK(s.hall.WaitLog("\"0x910C\"", 0, c.signs ? 5000 : 100).empty() == !c.signs);
         s.EndsWithFrame();
         // The result closed the connection: the close road asks the server nothing.

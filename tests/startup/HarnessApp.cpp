@@ -11,7 +11,8 @@
 // failed resync, 106 the watcher flag and field 9 of the record. The hall's game-defined payload (code 13)
 // drives the harness: "clock" starts the table's game clock, "over" ends the
 // table's game as the notification handler does, "restart" closes the
-// connection and the frame with the restart flag set.
+// connection and the frame with the restart flag set. The server's
+// notifications go to the framework's own handler.
 #include "afx/AfxWin.h"
 #include "foundation/net/NetWire.h"
 #include "framework/GameApp.h"
