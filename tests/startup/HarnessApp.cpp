@@ -11,12 +11,14 @@
 // failed resync, 106 the watcher flag and field 9 of the record. The hall's game-defined payload (code 13)
 // drives the harness: "clock" starts the table's game clock, "over" ends the
 // table's game as the notification handler does, "restart" closes the
-// connection and the frame with the restart flag set.
+// connection and the frame with the restart flag set. The server's
+// notifications go to the framework's own handler.
 #include "afx/AfxWin.h"
 #include "foundation/net/NetWire.h"
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameMessages.h"
+#include "framework/GameNotifyHandler.h"
 #include "framework/SkinHostWin32.h"
 #include "framework/SkinLibrary.h"
 #include "framework/SkinManager.h"
@@ -217,6 +219,7 @@ public:
     CHarnessApp() : CGameApp("Rilo", 31368, 2, 0) {}
     CGameConnection* GetConnection() override { return &m_connection; }
     CSkinManager* GetSkinManager() override { return &m_skins; }
+    CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
 
     BOOL InitInstance() override
     {
@@ -237,6 +240,7 @@ private:
     CGameConnection m_connection{this};
     CSkinHostWin32 m_skinHost{GetExeFolder(), GetIniPath(), GetSkinLibrary()};
     CSkinManager m_skins{m_skinHost};
+    CGameNotifyHandler m_notifyHandler;
 };
 
 CHarnessApp theApp;

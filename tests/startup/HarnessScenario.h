@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,51 @@ struct Scenario {
         while ((w = VisibleWindow(className)).empty() && GetTickCount() - start < timeoutMs)
             Sleep(50);
         return w;
+    }
+};
+
+// The URL recorder's log (the tests' browser), through the environment that
+// the hall stand-in and the client inherit, named after the test; removed
+// at the end.
+struct CRecorderLog {
+    std::string path;
+    explicit CRecorderLog(const std::string& name)
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + name + "-" + std::to_string(GetCurrentProcessId()) + ".log";
+        DeleteFileA(path.c_str());
+        SetEnvironmentVariableA("RILO_URL_LOG", path.c_str());
+    }
+    ~CRecorderLog()
+    {
+        SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
+        DeleteFileA(path.c_str());
+    }
+    // The URL the browser was given on line `index`, "" when it did not
+    // come within the time.
+    std::string WaitUrl(size_t index, DWORD timeoutMs)
+    {
+        const DWORD start = GetTickCount();
+        do {
+            std::vector<std::string> lines;
+            if (FILE* f = std::fopen(path.c_str(), "rb")) {
+                char line[2048];
+                while (std::fgets(line, sizeof line, f)) {
+                    std::string text = line;
+                    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                        text.pop_back();
+                    lines.push_back(text);
+                }
+                std::fclose(f);
+            }
+            if (lines.size() > index) {
+                const size_t at = lines[index].find(" http");
+                return at == std::string::npos ? lines[index] : lines[index].substr(at + 1);
+            }
+            Sleep(50);
+        } while (GetTickCount() - start < timeoutMs);
+        return "";
     }
 };
 } // namespace harness

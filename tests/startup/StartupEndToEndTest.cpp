@@ -203,50 +203,6 @@ TEST_CASE("A record of 8 fields: the question; No ends the client, Yes starts th
 }
 
 namespace {
-// The URL recorder's log (the tests' browser), through the environment that
-// the hall stand-in and the client inherit; removed at the end.
-struct CRecorderLog {
-    std::string path;
-    CRecorderLog()
-    {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        path = std::string(temp) + "startup-urls-" + std::to_string(GetCurrentProcessId()) + ".log";
-        DeleteFileA(path.c_str());
-        SetEnvironmentVariableA("RILO_URL_LOG", path.c_str());
-    }
-    ~CRecorderLog()
-    {
-        SetEnvironmentVariableA("RILO_URL_LOG", nullptr);
-        DeleteFileA(path.c_str());
-    }
-    // The URL the browser was given on line `index`, "" when it did not
-    // come within the time.
-    std::string WaitUrl(size_t index, DWORD timeoutMs)
-    {
-        const DWORD start = GetTickCount();
-        do {
-            std::vector<std::string> lines;
-            if (FILE* f = std::fopen(path.c_str(), "rb")) {
-                char line[2048];
-                while (std::fgets(line, sizeof line, f)) {
-                    std::string text = line;
-                    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-                        text.pop_back();
-                    lines.push_back(text);
-                }
-                std::fclose(f);
-            }
-            if (lines.size() > index) {
-                const size_t at = lines[index].find(" http");
-                return at == std::string::npos ? lines[index] : lines[index].substr(at + 1);
-            }
-            Sleep(50);
-        } while (GetTickCount() - start < timeoutMs);
-        return "";
-    }
-};
-
 // The quoted string after "key": in a JSON log line.
 std::string Field(const std::string& line, const std::string& key)
 {
@@ -269,7 +225,7 @@ bool WaitGone(const std::string& window, DWORD timeoutMs = 10000)
 
 TEST_CASE("A signed URL: the hall's answer after 1 s signs it; one after 7 s is too late, the URL opens with an empty sign and the client goes on")
 {
-    CRecorderLog urls;
+    CRecorderLog urls("startup-urls");
     Scenario s;
     REQUIRE(s.hall.Ok("whitelist 127.0.0.1"));
     s.Start(s.Record(s.server.Port()));

@@ -1,0 +1,193 @@
+// The main frame's scenarios: the harness client entered at a table of the
+// hall's, the server's requests as it received them, the client's boxes and
+// the texts its panes hold.
+#pragma once
+
+#include "framework/HallRecords.h"
+#include "tests/startup/HarnessScenario.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace harness {
+const int kTable = 12;
+const int kMyUser = 1001;
+const int kMyChair = 2;
+const int kOtherUser = 2002;
+const int kOtherChair = 0;
+const char kServerTitle[] = "East";
+const char kRoomTitle[] = "Room 3";
+enum { ID_CHAT = 101, ID_PLAYERS = 102, ID_TABLE = 103 };
+
+inline std::string FromHex(const std::string& hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+inline std::string HexOf(const std::vector<BYTE>& bytes) { return Hex(std::string(bytes.begin(), bytes.end())); }
+
+inline i32 IntAt(const std::string& bytes, size_t offset)
+{
+    if (bytes.size() < offset + 4)
+        return -1;
+    u32 v = 0;
+    for (int b = 3; b >= 0; --b)
+        v = (v << 8) | static_cast<BYTE>(bytes[offset + static_cast<size_t>(b)]);
+    return static_cast<i32>(v);
+}
+
+struct EnterSetup {
+    int optionWord2 = 0;
+    int pollSeconds = 0;
+    std::string noticeHost;
+    bool watcher = false;
+};
+
+inline PlayerRecord Record(int userId, int chair, bool watcher, const char* name)
+{
+    PlayerRecord r = {};
+    r.userId = userId;
+    r.carried4 = userId + 1;
+    r.tableNo = kTable;
+    r.chairNo = chair;
+    r.watcher = watcher ? 1 : 0;
+    std::strncpy(r.name, name, sizeof r.name - 1);
+    return r;
+}
+
+// The hall's enter information: the other player at chair 0, and me seated
+// at my chair or watching it.
+inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
+{
+    HallEnterInfo info = {};
+    info.noticeFileTag = 3;
+    info.noticePollSeconds = setup.pollSeconds;
+    info.optionWord2 = setup.optionWord2;
+    info.enterValue = 77;
+    std::strncpy(info.serverTitle, kServerTitle, sizeof info.serverTitle - 1);
+    std::strncpy(info.roomTitle, kRoomTitle, sizeof info.roomTitle - 1);
+    std::strncpy(info.noticeHost, setup.noticeHost.c_str(), sizeof info.noticeHost - 1);
+    HallTableBlock block = {};
+    block.tableNo = kTable;
+    std::vector<PlayerRecord> seated = {Record(kOtherUser, kOtherChair, false, "Other")};
+    std::vector<PlayerRecord> watchers;
+    (setup.watcher ? watchers : seated).push_back(Record(kMyUser, kMyChair, setup.watcher, "Tester"));
+    block.seatedCount = static_cast<i32>(seated.size());
+    block.watcherCount = static_cast<i32>(watchers.size());
+    std::vector<BYTE> out(HALL_ENTER_INFO_SIZE + HALL_TABLE_BLOCK_SIZE +
+        PLAYER_RECORD_SIZE * (seated.size() + watchers.size()));
+    REQUIRE(WriteHallEnterInfo(info, out.data(), HALL_ENTER_INFO_SIZE));
+    REQUIRE(WriteHallTableBlock(block, out.data() + HALL_ENTER_INFO_SIZE, HALL_TABLE_BLOCK_SIZE));
+    size_t at = HALL_ENTER_INFO_SIZE + HALL_TABLE_BLOCK_SIZE;
+    for (const std::vector<PlayerRecord>* list : {&seated, &watchers}) {
+        for (const PlayerRecord& r : *list) {
+            REQUIRE(WritePlayerRecord(r, out.data() + at, PLAYER_RECORD_SIZE));
+            at += PLAYER_RECORD_SIZE;
+        }
+    }
+    return out;
+}
+
+struct Request {
+    int id = 0;
+    std::string body;
+};
+
+struct FrameScenario : Scenario {
+    std::string frame;
+
+    // The record with the option words after the port (fields 12 to 14).
+    std::string FullRecord(bool watcher, int optionWord2, const std::string& hallWindow = "")
+    {
+        return "7|127.0.0.1|3|" + (hallWindow.empty() ? hall.Window() : hallWindow) + "|4|" +
+            std::to_string(kMyUser) + "|" + std::to_string(kTable) + "|" + std::to_string(kMyChair) + "|" +
+            (watcher ? "1" : "0") + "|0|Harness|" + std::to_string(server.Port()) + "|0|" +
+            std::to_string(optionWord2) + "|0";
+    }
+    void StartFrame(const std::string& record)
+    {
+        Start(record);
+        const std::string registered = hall.WaitLog("\"0x9105\"", 0, 20000);
+        REQUIRE_FALSE(registered.empty());
+        frame = std::to_string(Number(registered, "wParam"));
+    }
+    std::string ChildText(int id) { return FromHex(hall.Child(frame, id).textHex); }
+    bool WaitChildHas(int id, const std::string& text, DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        while (ChildText(id).find(text) == std::string::npos) {
+            if (GetTickCount() - start > timeoutMs)
+                return false;
+            Sleep(50);
+        }
+        return true;
+    }
+    void Enter(const EnterSetup& setup)
+    {
+        REQUIRE(hall.Ok("send - 1 " + HexOf(EnterPayload(setup))));
+        REQUIRE(WaitChildHas(ID_CHAT, "entered"));
+    }
+    void HallData(const std::string& text)
+    {
+        REQUIRE(hall.Ok("send - 13 " + Hex(text)));
+    }
+    std::vector<Request> Requests()
+    {
+        std::vector<Request> out;
+        const std::vector<std::string> count = Words(server.Command("requests"));
+        const int n = count.size() == 2 ? std::stoi(count[1]) : 0;
+        for (int i = 1; i <= n; ++i) {
+            const std::vector<std::string> r = Words(server.Command("request " + std::to_string(i) + " 1000"));
+            if (r.size() == 5)
+                out.push_back({std::stoi(r[2]), r[4] == "-" ? "" : FromHex(r[4])});
+        }
+        return out;
+    }
+    std::vector<Request> RequestsOf(int id)
+    {
+        std::vector<Request> out;
+        for (const Request& r : Requests())
+            if (r.id == id)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<Request> WaitRequests(int id, size_t count, DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        std::vector<Request> got;
+        while ((got = RequestsOf(id)).size() < count && GetTickCount() - start < timeoutMs)
+            Sleep(100);
+        return got;
+    }
+    // A visible dialog of the client whose message is shown; "" when none came.
+    std::string WaitBox(DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+            for (const std::string& w : Words(hall.Command("windows " + pid))) {
+                const size_t colon = w.find(':');
+                if (w.find(":1:#32770:") == colon && !hall.Child(w.substr(0, colon), 1010).window.empty())
+                    return w.substr(0, colon);
+            }
+            Sleep(50);
+        }
+        return "";
+    }
+    void Shot(const std::string& window, const std::string& name)
+    {
+        const std::string path = std::string(RILO_TEST_OUTPUT) + "/" + name + ".png";
+        CHECK(hall.Command("shot " + window + " " + WindowsPath(path)).compare(0, 3, "ok ") == 0);
+    }
+    bool FrameAlive() { return hall.Command("text " + frame).compare(0, 3, "ok ") == 0; }
+};
+
+inline std::string BoxText(FrameScenario& s, const std::string& box) { return FromHex(s.hall.Child(box, 1010).textHex); }
+} // namespace harness
