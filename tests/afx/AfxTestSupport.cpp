@@ -2,32 +2,13 @@
 
 #include "afx/AfxThreadState.h"
 
-
 #include <algorithm>
 
 namespace {
-std::function<BOOL(UINT)> g_appCommandHook;
-
-// The application object of every test exe that links this support: it is
-// the main thread's CWinThread.
-class CTestApp : public CWinApp {
-public:
-    CTestApp() : CWinApp("RiloTest") {}
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
-    {
-        if (nCode == CN_COMMAND && !pHandlerInfo && g_appCommandHook && g_appCommandHook(nID))
-            return TRUE;
-        return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    }
-};
-CTestApp g_testApp;
-
 // Inside PumpUntil's call of the pump: a message dispatched then from the
 // pump's own MSG came from the queue.
 thread_local bool t_inPump = false;
 } // namespace
-
-void SetAppCommandHook(const std::function<BOOL(UINT nID)>& hook) { g_appCommandHook = hook; }
 
 double NowMs()
 {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// Commands routed to the application object go to the hook first; it answers
-// TRUE for those it takes. An empty hook takes none.
+// Commands routed to the application object of afx_test_support go to the
+// hook first; it answers TRUE for those it takes. An empty hook takes none.
 void SetAppCommandHook(const std::function<BOOL(UINT nID)>& hook);
 
 // Dispatches this thread's messages through the application's pump (with the

@@ -12,6 +12,7 @@
 #include "framework/HallQueries.h"
 #include "framework/SharedValues.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/net/NetWin32Support.h"
 #include "tests/support/HallStandIn.h"
 #include "tests/support/Screenshot.h"
@@ -56,25 +57,6 @@ void WriteFile(const std::string& path, const std::string& text)
 }
 
 std::string ExeFolder() { return static_cast<LPCSTR>(g_app.GetExeFolder()); }
-
-// Dispatches this thread's messages through the application's pump until
-// done() holds; false when the time passed first.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
 
 // A 24-bit bitmap file of one colour.
 std::string SolidBitmapFile(int width, int height, COLORREF colour)

@@ -1,3 +1,4 @@
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/framework/PanesTestSupport.h"
 
 #include <cstring>
@@ -48,25 +49,6 @@ BOOL CTestFrame::Make()
     return TRUE;
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void PumpFor(DWORD milliseconds) { PumpUntil([] { return false; }, milliseconds); }
-
 namespace {
 BOOL CALLBACK FoundBox(HWND hwnd, LPARAM out)
 {
@@ -94,13 +76,3 @@ std::string DialogItemText(HWND box, int id)
     return text;
 }
 
-int CountGdiObjects()
-{
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported)
-        return static_cast<int>(reported);
-    int live = 0;
-    for (UINT_PTR index = 1; index <= 0xFFFF; ++index)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return live;
-}

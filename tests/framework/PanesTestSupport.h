@@ -7,6 +7,7 @@
 #include "framework/GameNotifyHandler.h"
 #include "framework/GamePanes.h"
 #include "framework/GameTableView.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/framework/PanesFixture.h"
 
 #include <functional>
@@ -113,13 +114,7 @@ private:
     CRecordingPlayers m_players;
 };
 
-// Dispatches this thread's messages through the application until done()
-// holds; false when the time passed first.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-void PumpFor(DWORD milliseconds);
-
 // This thread's visible top-level dialog, or null.
 HWND FindBox();
 std::string DialogItemText(HWND box, int id);
 
-int CountGdiObjects();

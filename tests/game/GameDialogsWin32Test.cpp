@@ -10,6 +10,7 @@
 #include "game/PlayerDetailsDlg.h"
 #include "game/SettingsDlg.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/Screenshot.h"
 
@@ -28,23 +29,6 @@ public:
     CTestApp() : CGameApp("RiloDialogsTest", 31368, 2, 0) {}
 };
 CTestApp g_app;
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
 
 std::string ItemText(HWND dialog, int id)
 {

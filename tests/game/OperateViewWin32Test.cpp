@@ -8,6 +8,7 @@
 #include "framework/SkinLibrary.h"
 #include "game/OperateView.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/framework/SkinTestFiles.h"
 #include "tests/support/Screenshot.h"
 
@@ -25,25 +26,6 @@ public:
     CTestApp() : CGameApp("RiloOperateTest", 31368, 2, 0) {}
 };
 CTestApp g_app;
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 // The frame's side: the commands it got, and the exit as the frame has it.
 class CTestFrame : public CFrameWnd {

@@ -5,6 +5,7 @@
 #include "framework/GameApp.h"
 #include "game/ResultDlg.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <doctest.h>
@@ -21,25 +22,6 @@ public:
     CTestApp() : CGameApp("RiloResultTest", 31368, 2, 0) {}
 };
 CTestApp g_app;
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 int g_deleted = 0;
 
@@ -194,19 +176,6 @@ int CountWindows()
     int count = 0;
     EnumThreadWindows(GetCurrentThreadId(), &CountTopAndChildren, reinterpret_cast<LPARAM>(&count));
     return count;
-}
-
-// Wine answers 0 from GetGuiResources; its handle table answers GetObjectType
-// for a bare 16-bit index, so every index is asked.
-int CountGdiObjects()
-{
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported)
-        return static_cast<int>(reported);
-    int live = 0;
-    for (UINT_PTR index = 1; index <= 0xFFFF; ++index)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return live;
 }
 
 int SettledGdiCount()

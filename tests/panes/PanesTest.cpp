@@ -19,6 +19,7 @@
 #include "framework/UrlSchemeHandler.h"
 #include "framework/UrlSchemes.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/net/StandIn.h"
 #include "tests/panes/HarnessPanes.h"
 #include "tests/support/BitmapFile.h"
@@ -123,23 +124,6 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
 
 void Pump(DWORD ms)
 {
