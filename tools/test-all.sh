@@ -38,9 +38,10 @@ session=$build/wine-session
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
 if RILO_SESSION_DISPLAY=$("$root/tools/wine-session.sh" start "$session"); then
   export RILO_SESSION_DISPLAY RILO_SESSION_PREFIX=$session/prefix
-  # GUI tests run side by side, each in a session of its own, half as many
-  # at once as there are processors.
-  slots=$((jobs / 2 > 2 ? jobs / 2 : 2))
+  # GUI tests run side by side, each in a session of its own, a third as
+  # many at once as there are processors: their timers and animations are
+  # measured, and a busier machine starves them.
+  slots=$((jobs / 3 > 2 ? jobs / 3 : 2))
   spec=$session/resources.json
   echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wine_sessions\": [{\"id\": \"0\", \"slots\": $slots}]}]}" >"$spec"
   (cd "$build/win32" && ctest --output-on-failure -j "$jobs" --resource-spec-file "$spec" "${filter[@]}") || rc=1
