@@ -74,9 +74,7 @@ function(rilo_test name)
       # The wrapper's own limit ends the test first: its session's start,
       # a second start after an X error and the clean-up fit in the rest.
       math(EXPR limit "${A_TIMEOUT} + 60")
-      # One of the run's session slots (tools/test-all.sh says how many):
-      # each session is several processes, and too many starting at once
-      # starve the timers of the tests already running.
+      # One of the run's session slots (tools/test-all.sh says how many).
       set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "wine_sessions:1")
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${limit})

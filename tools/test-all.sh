@@ -4,6 +4,7 @@
 # RILO_TEST_FILTER, when set, is a ctest -R pattern for a partial run.
 # RILO_FUZZ_SECONDS (default 60 for a full run, 0 for a partial one; at most
 # 60) is how long each fuzzer runs, in the background while the tests run.
+# RILO_WINE_SESSIONS is how many GUI tests run at once under Wine.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RILO_BUILD:-$root/build}
@@ -38,9 +39,10 @@ session=$build/wine-session
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
 if RILO_SESSION_DISPLAY=$("$root/tools/wine-session.sh" start "$session"); then
   export RILO_SESSION_DISPLAY RILO_SESSION_PREFIX=$session/prefix
-  # GUI tests run side by side, each in a session of its own, half as many
-  # at once as there are processors.
-  slots=$((jobs / 2 > 2 ? jobs / 2 : 2))
+  # GUI tests run side by side, each in a session of its own, at most
+  # RILO_WINE_SESSIONS at once (default a fifth of the processors, at least
+  # 2): their timers and animations are measured, and a busy machine starves them.
+  slots=${RILO_WINE_SESSIONS:-$((jobs / 5 > 2 ? jobs / 5 : 2))}
   spec=$session/resources.json
   echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wine_sessions\": [{\"id\": \"0\", \"slots\": $slots}]}]}" >"$spec"
   (cd "$build/win32" && ctest --output-on-failure -j "$jobs" --resource-spec-file "$spec" "${filter[@]}") || rc=1
