@@ -719,7 +719,8 @@ TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the 
             CHECK(took < 2000);
             continue;
         }
-        CHECK(took >= 3000);
+        // The pause is 3 s; the tick count moves in steps of up to 16 ms.
+        CHECK(took + 16 >= 3000);
         REQUIRE(hall.notices.size() == 1);
         const CHallProbe::Notice& n = hall.notices[0];
         CHECK(n.code == 2);
@@ -731,7 +732,7 @@ TEST_CASE("The connect at start-up: the version outcomes, the 3-s pause and the 
         CHECK(n.ints[4] == c.major);
         CHECK(n.ints[7] == 7);
         CHECK(n.ints[8] == c.minor);
-        CHECK(n.at - start >= 3000);
+        CHECK(n.at - start + 16 >= 3000);
     }
 
     // Nobody listens: the hall hears of it, with no version asked for.
