@@ -42,6 +42,7 @@ public:
     CTestApp() : CGameApp("RiloSidePanesTest", 31368, 2, 0) {}
     CGameConnection* GetConnection() override { return &m_connection; }
     BYTE* GetTableStatus() override { return g_tableStatus; }
+    void SetSmallScreen(BOOL bSmall) { m_bSmallScreen = bSmall; }
 
 private:
     CConnection m_connection{this};
@@ -537,6 +538,27 @@ TEST_CASE("The score board: a row per chair with the last round and the total, e
     advert.ClearScores();
     advert.RefreshScoreList();
     CHECK(ScoreRows(advert) == std::vector<ScoreRowText>{{"Ann", "0", "0"}, {"", "", ""}, {"Me", "0", "0"}, {"<c=255>Eve", "0", "0"}});
+}
+
+TEST_CASE("The compact screen layout makes the board's first column and its rows smaller")
+{
+    g_app.SetSmallScreen(TRUE);
+    CSidePanesFixture f;
+    g_app.SetSmallScreen(FALSE);
+    CNoResizeListCtrl& list = f.advert->GetScoreList();
+    REQUIRE(PumpUntil([&] { return list.GetItemCount() == RILO_SEATS; }, 2000));
+    LVCOLUMNA column = {};
+    column.mask = LVCF_WIDTH;
+    REQUIRE(list.GetColumn(0, &column));
+    CHECK(column.cx == 65);
+    CRect client;
+    f.advert->GetClientRect(&client);
+    REQUIRE(list.GetColumn(2, &column));
+    CHECK(column.cx == (client.Width() - 65) / 2);
+    CRect row;
+    REQUIRE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+    CHECK(row.Height() >= 18);
+    CHECK(row.Height() <= 19);
 }
 
 TEST_CASE("Pointing at the board's tab opens the board; it stays while the mouse rests on it and returns 5 s after")
