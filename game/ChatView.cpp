@@ -25,9 +25,6 @@ int IntAt(const BYTE* p, int offset)
 
 IMPLEMENT_DYNCREATE(CChatView, CGameChatView)
 
-BEGIN_MESSAGE_MAP(CChatView, CGameChatView)
-END_MESSAGE_MAP()
-
 CChatView::CChatView() : CGameChatView(IDD_CHAT_PANE, IDC_CHAT_TEXT) {}
 
 void CChatView::OnInitialUpdate()

@@ -24,5 +24,4 @@ protected:
     void OnInitialUpdate() override;
 
     void SendChatLine(const CString& line);
-    DECLARE_MESSAGE_MAP()
 };

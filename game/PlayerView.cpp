@@ -16,8 +16,6 @@ END_MESSAGE_MAP()
 
 CPlayerView::CPlayerView() : CGamePlayerView(IDD_PLAYER_PANE) {}
 
-void CPlayerView::OnInitialUpdate() { CGamePlayerView::OnInitialUpdate(); }
-
 void CPlayerView::ExtendPlayerMenu(int nRow, CIconMenu* pMenu) { UpdateLookMenuItem(nRow, pMenu); }
 
 int CPlayerView::CountMyCards()

@@ -23,7 +23,6 @@ public:
     CPlayerView();
 
 protected:
-    void OnInitialUpdate() override;
     void ExtendPlayerMenu(int nRow, CIconMenu* pMenu) override;
 
     // The cards in my hand, from the table pane; 0 without one.
