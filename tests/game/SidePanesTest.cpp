@@ -1,7 +1,8 @@
 // The side panes' portable parts: the operation pane's width bands, the look
-// permission's menu item and answer, and the game's chat lines as code page
-// 936 bytes.
+// permission's menu item and answer, the game's chat lines as code page
+// 936 bytes, and the advert texts the pane accepts.
 #include "controls/ChatMarkup.h"
+#include "game/AdvertText.h"
 #include "game/GameChatLines.h"
 #include "game/GameNotifications.h"
 #include "game/LookPermission.h"
@@ -252,4 +253,43 @@ TEST_CASE("Whatever the names hold, the chat finds only the lines' own tags")
         CHECK(Tags(FormatPlayerStartedLine(first)) == std::vector<std::string>{"<c=8421504>"});
     }
     CHECK(Tags(FormatRoundStartLine(2, 10)) == (std::vector<std::string>{"<c=255>", "<>"}));
+}
+
+TEST_CASE("An advert text is kept only whole and only as an address the client may open")
+{
+    const std::string longest = "http://127.0.0.1/" + std::string(ADVERT_TEXT_MAX - 17, 'a');
+    REQUIRE(longest.size() == ADVERT_TEXT_MAX);
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1/advert?id=3", true},
+        {"https://127.0.0.1:8443/a", true},
+        {longest, true},
+        {longest + "b", false}, // would be cut: not the address that was sent
+        {"", false},
+        {"about:blank", false},
+        {"javascript:alert(1)", false},
+        {"file:///c:/windows/win.ini", false},
+        {"vbqnew:http://127.0.0.1/", false},
+        {"http://", false},
+        {"http://127.0.0.1/a b", false},
+        {"http://127.0.0.1/\"a", false},
+        {"http://127.0.0.1/\r\nx", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.text);
+        CString url = "unchanged";
+        CHECK(AcceptAdvertText(c.text.c_str(), url) == (c.accepted ? TRUE : FALSE));
+        CHECK(std::string(url) == (c.accepted ? c.text : std::string("unchanged")));
+    }
+    CString url;
+    CHECK_FALSE(AcceptAdvertText(nullptr, url));
+
+    // Never more than the longest text plus one byte is read: the byte after
+    // that one may be beyond the text's block.
+    std::vector<char> block(longest.begin(), longest.end());
+    block.push_back('x');
+    CHECK_FALSE(AcceptAdvertText(block.data(), url));
 }
