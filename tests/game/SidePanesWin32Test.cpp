@@ -16,6 +16,7 @@
 #include "game/Connection.h"
 #include "game/PlayerView.h"
 #include "resources/resource.h"
+#include "tests/afx/AfxTestSupport.h"
 #include "tests/net/StandIn.h"
 #include "tests/support/Screenshot.h"
 
@@ -85,24 +86,6 @@ public:
     BOOL StartNotifyDownload() override { return FALSE; }
 };
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!g_app.PumpMessage())
-                return false;
-        }
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void Pump(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 template <class T>
 T* MakePane(CWnd& parent, const CRect& rect, UINT id)
@@ -168,14 +151,14 @@ struct CSidePanesFixture {
         REQUIRE(advert);
         frame.chat->SendMessage(WM_GAME_ENTERED);
         frame.players->SendMessage(WM_GAME_ENTERED);
-        Pump(200);
+        PumpFor(200);
     }
     ~CSidePanesFixture()
     {
         g_app.CloseConnection();
         g_app.m_pMainWnd = nullptr;
         frame.DestroyWindow();
-        Pump(100);
+        PumpFor(100);
     }
 };
 
@@ -363,11 +346,11 @@ TEST_CASE("The look answer goes to the server first; the mark and the chat line 
 
     // Without the connection nothing goes, and neither the marks nor the chat change.
     g_app.CloseConnection();
-    Pump(100);
+    PumpFor(100);
     const std::string chatBefore = ChatText(*f.frame.chat);
     pane.SendMessage(WM_GAME_LOOK_ANSWER, kMine, 1);
     pane.SendMessage(WM_GAME_LOOK_ANSWER, kOther, 0);
-    Pump(100);
+    PumpFor(100);
     CHECK_FALSE(pane.IsMarked(kMine));
     CHECK(pane.IsMarked(kOther));
     CHECK(ChatText(*f.frame.chat) == chatBefore);
@@ -415,7 +398,7 @@ TEST_CASE("The stand-by chat pane is an empty white form")
     REQUIRE(standby);
     ::SetWindowPos(standby->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     standby->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    Pump(100);
+    PumpFor(100);
     CHECK(GetWindow(standby->m_hWnd, GW_CHILD) == nullptr);
     CHECK_FALSE(standby->IsKindOf(RUNTIME_CLASS(CGameChatView)));
     CPixels pixels;
@@ -572,7 +555,7 @@ TEST_CASE("Pointing at the board's tab opens the board; it stays while the mouse
     CNoResizeListCtrl& list = advert.GetScoreList();
     const int strip = StripHeight(advert);
     ParkPointer();
-    Pump(300);
+    PumpFor(300);
     REQUIRE(tabs.GetCurSel() == 0);
     CHECK_FALSE(list.IsWindowVisible());
 
@@ -580,7 +563,7 @@ TEST_CASE("Pointing at the board's tab opens the board; it stays while the mouse
     REQUIRE(PointAt(advert.m_hWnd, POINT{90, strip / 2}, [&] { return tabs.GetCurSel() == 1 && list.IsWindowVisible(); }));
     // Resting on the board keeps it beyond the five seconds.
     REQUIRE(PointAt(advert.m_hWnd, POINT{60, strip + 70}, [&] { return list.IsHovering(); }));
-    Pump(6500);
+    PumpFor(6500);
     CHECK(tabs.GetCurSel() == 1);
     CHECK(list.IsWindowVisible());
     CPixels pixels;
@@ -592,7 +575,7 @@ TEST_CASE("Pointing at the board's tab opens the board; it stays while the mouse
     ParkPointer();
     REQUIRE(PumpUntil([&] { return tabs.GetCurSel() == 0; }, 6000));
     CHECK(GetTickCount() - left <= 5600);
-    Pump(100);
+    PumpFor(100);
     CHECK_FALSE(list.IsWindowVisible());
 
     // Opened and left at once: the board stays about five seconds, then returns.
@@ -625,7 +608,7 @@ TEST_CASE("Advert texts and set-ups are freed whether or not the page takes them
         advert.SendMessage(WM_GAME_ADVERT_TEXT, reinterpret_cast<WPARAM>(heapText(64, "javascript:")));
     }
     advert.SendMessage(WM_GAME_ADVERT_TEXT, 0);
-    Pump(200);
+    PumpFor(200);
     PROCESS_MEMORY_COUNTERS after = {};
     after.cb = sizeof after;
     REQUIRE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
