@@ -72,6 +72,15 @@ BOOL ShouldApplySkin(LPCSTR lpszCandidate, BOOL bExists, LPCSTR lpszCurrent)
     return CString(lpszCandidate).CompareNoCase(lpszCurrent ? lpszCurrent : "") != 0;
 }
 
+UINT TimerPeriodMs(long long seconds)
+{
+    // The longest period the system's timers take.
+    const long long longestMs = 0x7FFFFFFF;
+    if (seconds <= 0)
+        return 0;
+    return static_cast<UINT>(seconds > longestMs / 1000 ? longestMs : seconds * 1000);
+}
+
 CString NoticePath(int nGameId)
 {
     CString path;

@@ -62,6 +62,10 @@ int MapSkinCommand(UINT nCommand, int* index);
 // A listed skin is applied only when its file exists and it is not the current one.
 BOOL ShouldApplySkin(LPCSTR lpszCandidate, BOOL bExists, LPCSTR lpszCurrent);
 
+// A timer's period for the seconds, in milliseconds: 0 (no timer) for none.
+// Seconds past what a timer can wait give its longest wait, never a short one.
+UINT TimerPeriodMs(long long seconds);
+
 // The notice's path on its host, its URL, and the local file it goes to.
 CString NoticePath(int nGameId);
 CString NoticeUrl(LPCSTR lpszHost, LPCSTR lpszPath);

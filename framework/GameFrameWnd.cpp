@@ -200,7 +200,9 @@ void CGameFrameWnd::OnDestroy()
 void CGameFrameWnd::SetNetStatsTimer(UINT nSeconds)
 {
     StopTimer(m_nNetStatsTimer);
-    m_nNetStatsTimer = SetTimer(TIMER_NET_STATS, nSeconds * 1000);
+    // 0 seconds would report to the server about every 10 ms: none then.
+    if (const UINT period = TimerPeriodMs(nSeconds))
+        m_nNetStatsTimer = SetTimer(TIMER_NET_STATS, period);
 }
 
 void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent)
@@ -313,10 +315,9 @@ LRESULT CGameFrameWnd::OnStartGame(WPARAM, LPARAM)
     if (!app)
         return 0;
     // A period of 0 means no polling; the download on entering still runs.
-    const int seconds = app->GetTables().info.noticePollSeconds;
     StopTimer(m_nNotifyPollTimer);
-    if (seconds > 0)
-        m_nNotifyPollTimer = SetTimer(TIMER_NOTIFY_POLL, static_cast<UINT>(seconds) * 1000);
+    if (const UINT period = TimerPeriodMs(app->GetTables().info.noticePollSeconds))
+        m_nNotifyPollTimer = SetTimer(TIMER_NOTIFY_POLL, period);
     app->LoadSeatPortraits();
     PostMessage(WM_GAME_ENTER);
     return 0;

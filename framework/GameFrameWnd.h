@@ -50,6 +50,7 @@ public:
     virtual void OnPlayerQuit(const PlayerExitNotice& notice);
     // TRUE when the user leaves the running game.
     virtual BOOL ConfirmExit();
+    // Restarts the net-stats report with the period; 0 stops it.
     virtual void SetNetStatsTimer(UINT nSeconds);
     virtual void StartNetStatsTimer() { SetNetStatsTimer(60); }
 

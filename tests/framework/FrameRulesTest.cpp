@@ -159,6 +159,21 @@ TEST_CASE("Skin commands: 20000 the page, 20001 to 20064 a skin, nothing else; t
     CHECK(ShouldApplySkin("C:\\g\\skins\\skin2\\skin.ini", TRUE, ""));
 }
 
+TEST_CASE("Timer periods: none for no seconds, and a long count waits the longest rather than wrapping to a short one")
+{
+    struct Case {
+        long long seconds;
+        UINT ms;
+    };
+    const UINT longest = 0x7FFFFFFF;
+    const Case cases[] = {{0, 0}, {-1, 0}, {-2147483647LL - 1, 0}, {1, 1000}, {60, 60000}, {2147483, 2147483000u},
+        {2147484, longest}, {4294968, longest}, {2147483647, longest}, {4294967295LL, longest}};
+    for (const Case& c : cases) {
+        CAPTURE(c.seconds);
+        CHECK(TimerPeriodMs(c.seconds) == c.ms);
+    }
+}
+
 TEST_CASE("The notice's names: the path by game, one slash after the host, the local file by tag and game")
 {
     CHECK(std::string(NoticePath(7)) == "/notify/game/7.txt");
