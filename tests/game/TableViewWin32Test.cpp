@@ -1,0 +1,424 @@
+// The card-table pane on real windows at 796 x 720, driven as the client
+// drives it: the game's connection to the server stand-in on 127.0.0.1 with
+// its table of robots, every notification through the game's handler, the
+// user's clicks posted as mouse messages. Read back by screenshots at the
+// table's coordinates and by the requests the stand-in received.
+#include "framework/GameApp.h"
+#include "framework/ResourceLibrary.h"
+#include "game/Connection.h"
+#include "game/GameNotifications.h"
+#include "game/NotifyHandler.h"
+#include "game/TableView.h"
+#include "resources/resource.h"
+#include "tests/net/NetWin32Support.h"
+#include "tests/net/StandIn.h"
+#include "tests/support/Screenshot.h"
+
+#include <doctest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace nettest;
+
+namespace {
+const int kW = 796;
+const int kH = 720;
+const COLORREF kCloth = 0x004000;
+const char kMachine[] = "00aa11bb22cc33dd44ee55ff6677889";
+const int kMyChair = 2, kMyUser = 42, kRoom = 3, kTable = 5;
+// The lowest cards, card 1 among them: I lead the first turn.
+const int kMyCards[RILO_HAND] = {1, 14, 27, 40, 2, 15, 28, 41, 3, 16, 29, 42, 4};
+
+class CTestApp : public CGameApp {
+public:
+    CTestApp() : CGameApp("RiloTableViewTest", 31368, 2, 0) {}
+    CGameNotifyHandler* GetNotifyHandler() override { return &m_handler; }
+    CGameConnection* GetConnection() override { return pConnection; }
+    BYTE* GetTableStatus() override { return status; }
+    void GetMachineId(char* out) override { std::strcpy(out, kMachine); }
+    void PlayGameSound(int nSoundId, int nFlag) override { sounds.push_back(nSoundId); }
+    HandOffRecord& HandOff() { return m_handOff; }
+
+    CConnection* pConnection = nullptr;
+    BYTE status[RILO_TABLE_STATUS_SIZE] = {};
+    std::vector<int> sounds;
+
+private:
+    CNotifyHandler m_handler;
+};
+CTestApp g_app;
+
+// The main window: a frame whose only pane is the table, 796 x 720.
+class CTestFrame : public CWnd, public IGameFramePanes {
+public:
+    BOOL Make()
+    {
+        if (!CreateEx(0, nullptr, "table test", WS_POPUP | WS_CLIPCHILDREN, 0, 0, kW, kH, nullptr, nullptr))
+            return FALSE;
+        ShowWindow(SW_SHOWNOACTIVATE);
+        CTableView* table = new CTableView;
+        // The pane deletes itself with its window.
+        // The form view grows by a pixel on each side, as in the frame's column.
+        if (!table->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(1, 1, kW - 1, kH - 1), this, 1)) {
+            delete table;
+            return FALSE;
+        }
+        m_pTable = table;
+        table->SendMessage(WM_INITIALUPDATE);
+        return TRUE;
+    }
+    IGameTablePane* GetTableView() override { return m_pTable; }
+    IGameChatPane* GetChatView() override { return nullptr; }
+    IGamePlayerPane* GetPlayerView() override { return nullptr; }
+    void SetInGame(BOOL) override {}
+    BOOL StartNotifyDownload() override { return FALSE; }
+
+    CTableView* m_pTable = nullptr;
+};
+
+// Dispatches window messages; the connection's records for this thread
+// are kept in arrival order instead.
+void Pump(std::vector<Posted>& arrived)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE)) {
+        NetSourceInfo* info = reinterpret_cast<NetSourceInfo*>(msg.wParam);
+        NetMessage* message = reinterpret_cast<NetMessage*>(msg.lParam);
+        if (!info || !message) {
+            MESSAGE("odd net message " << msg.wParam << " " << msg.lParam);
+            continue;
+        }
+        Posted p;
+        p.info = *info;
+        p.id = message->header[1];
+        p.length = message->length;
+        p.nullData = message->data == nullptr;
+        p.data.assign(message->data, message->data + (message->data ? message->length : 0));
+        FreeNetMessage(message);
+        delete message;
+        delete info;
+        arrived.push_back(p);
+    }
+    while (PeekMessageA(&msg, nullptr, 0, WM_NET_MESSAGE - 1, PM_REMOVE)
+        || PeekMessageA(&msg, nullptr, WM_NET_MESSAGE + 1, 0xFFFF, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(std::vector<Posted>& arrived, const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pump(arrived);
+        if (done())
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// A click of the left button at a point of the window's client area.
+void Click(HWND window, int x, int y)
+{
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
+void ClickButton(CTableView* table, UINT id)
+{
+    CWnd* button = table->GetDlgItem(id);
+    REQUIRE(button != nullptr);
+    CRect r;
+    button->GetClientRect(&r);
+    Click(button->GetSafeHwnd(), r.Width() / 2, r.Height() / 2);
+}
+
+CPixels LibraryBitmap(UINT id)
+{
+    HBITMAP bitmap = nullptr;
+    REQUIRE(LoadLibraryBitmaps(RILO_CARD_LIBRARY, &id, 1, &bitmap));
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof(info), &info);
+    CPixels out;
+    RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, bitmap);
+        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    }, out);
+    DeleteObject(bitmap);
+    return out;
+}
+
+CPixels ProgramBitmap(UINT id)
+{
+    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    REQUIRE(bitmap != nullptr);
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof(info), &info);
+    CPixels out;
+    RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, bitmap);
+        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    }, out);
+    DeleteObject(bitmap);
+    return out;
+}
+
+int CountMismatches(const CPixels& table, int x, int y, const CPixels& picture, int sx, int sy, int w, int h,
+    COLORREF key = CLR_INVALID)
+{
+    int bad = 0;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const COLORREF want = picture.At(sx + i, sy + j);
+            const COLORREF got = table.At(x + i, y + j);
+            bad += (key != CLR_INVALID && want == key) ? (got != kCloth) : (got != want);
+        }
+    return bad;
+}
+
+std::string Deal()
+{
+    std::vector<int> others;
+    for (int id = 0; id < 52; ++id)
+        if (std::find(kMyCards, kMyCards + RILO_HAND, id) == kMyCards + RILO_HAND)
+            others.push_back(id);
+    std::string deal = "table-deal";
+    size_t next = 0;
+    for (int chair = 0; chair < RILO_SEATS; ++chair)
+        for (int i = 0; i < RILO_HAND; ++i)
+            deal += " " + std::to_string(chair == kMyChair ? kMyCards[i] : others[next++]);
+    return deal;
+}
+
+// The client at chair 2 of the stand-in's table, its main window and its
+// table pane, entered into the game.
+struct CTableClient {
+    CStandIn server;
+    CConnection net{&g_app};
+    CTestFrame frame;
+    CTableView* table = nullptr;
+    std::vector<Posted> arrived;
+    size_t handled = 0;
+
+    CTableClient()
+    {
+        HandOffRecord& me = g_app.HandOff();
+        me = {};
+        me.roomId = kRoom;
+        me.tableNo = kTable;
+        me.chairNo = kMyChair;
+        me.userId = kMyUser;
+        me.watcher = 0;
+        HallTables& tables = g_app.GetTables();
+        const char* const names[RILO_SEATS] = {"north", "east", "me", "west"};
+        for (int chair = 0; chair < RILO_SEATS; ++chair) {
+            tables.seated[chair] = {};
+            tables.seated[chair].userId = chair == kMyChair ? kMyUser : 9000 + chair; // the stand-in's robots
+            std::strcpy(tables.seated[chair].name, names[chair]);
+        }
+        g_app.sounds.clear();
+        StartNetworking();
+        MakeQueue();
+        REQUIRE(server.StartWithProductKey("table", 90));
+        net.SetCipherKey();
+        net.SetEventThread(GetCurrentThreadId());
+        int kind = 0;
+        REQUIRE(net.Connect("", "127.0.0.1", server.Port(), &kind));
+        REQUIRE(server.Command("session 1 5000") == "ok 1");
+        REQUIRE(server.Ok(Deal()));
+        g_app.pConnection = &net;
+
+        REQUIRE(frame.Make());
+        g_app.m_pMainWnd = &frame;
+        table = frame.m_pTable;
+        REQUIRE(table->GetWidth() == kW);
+        REQUIRE(table->GetHeight() == kH);
+        REQUIRE(table->LoadCards(RILO_CARD_LIBRARY));
+        table->Controller().OnGameEntered();
+        Pump(arrived);
+    }
+    ~CTableClient()
+    {
+        g_app.pConnection = nullptr;
+        net.Close();
+        if (frame.GetSafeHwnd())
+            frame.DestroyWindow();
+        g_app.m_pMainWnd = nullptr;
+        Pump(arrived);
+    }
+
+    // Hands each notification that arrived to the game's handler, in order,
+    // until one with the code went through.
+    bool HandleUntil(DWORD code, DWORD timeoutMs)
+    {
+        bool seen = false;
+        PumpUntil(arrived, [&] {
+            while (!seen && handled < arrived.size()) {
+                const Posted& p = arrived[handled++];
+                g_app.GetNotifyHandler()->OnNotification(static_cast<int>(p.id), p.data.data(),
+                    static_cast<int>(p.data.size()));
+                seen = p.id == code;
+            }
+            return seen;
+        }, timeoutMs);
+        return seen;
+    }
+    CPixels Screen()
+    {
+        PumpUntil(arrived, [] { return false; }, 100);
+        CPixels out;
+        REQUIRE(CaptureClient(table->GetSafeHwnd(), out));
+        return out;
+    }
+    // The point of my hand's slot: the middle of its visible strip.
+    CPoint CardPoint(int slot) const { return CPoint(273 + 15 * slot + 7, 650); }
+    int SlotOf(int card)
+    {
+        for (int slot = 0; slot < RILO_HAND; ++slot)
+            if (table->Area().GetHandSlot(SEAT_ME, slot).card == card)
+                return slot;
+        return -1;
+    }
+};
+
+bool IsWithin(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+RECT WindowRectIn(CTableView* table, UINT id)
+{
+    CRect r;
+    table->GetDlgItem(id)->GetWindowRect(&r);
+    table->ScreenToClient(&r);
+    return r;
+}
+} // namespace
+
+TEST_CASE("Start pressed, the round start through the handler deals and paints; clicks select; play goes to the server")
+{
+    CTableClient c;
+    CTableView* table = c.table;
+    // Entered as a player: the start button, nothing else.
+    REQUIRE(table->IsButtonVisible(IDC_TABLE_START));
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_PLAY));
+    ClickButton(table, IDC_TABLE_START);
+    REQUIRE(c.HandleUntil(NTF_ROUND_START, 10000));
+    CHECK_FALSE(table->IsDealing());
+
+    // The deal: 52 steps, my 13 cards each with the deal sound, then the
+    // end-of-deal sound; play is running with the clock.
+    CHECK(std::count(g_app.sounds.begin(), g_app.sounds.end(), 2000) == 13);
+    CHECK(std::count(g_app.sounds.begin(), g_app.sounds.end(), 2009) == 1);
+    CHECK(table->GetGameClockId() != 0);
+    CHECK(table->State().IsInPlay());
+
+    const CPixels shot = c.Screen();
+    SavePng(shot, TestOutputPath("table_view_dealt"));
+    CHECK(shot.At(150, 100) == kCloth);
+    CHECK(shot.At(600, 450) == kCloth);
+
+    // My 13 cards in one row at the bottom, high to low by rank (sort flag
+    // 0), each strip the card's face from the card library.
+    int previousRank = 99;
+    for (int i = 0; i < 13; ++i) {
+        CAPTURE(i);
+        const int card = table->Area().GetHandSlot(SEAT_ME, i).card;
+        CHECK(std::find(kMyCards, kMyCards + RILO_HAND, card) != kMyCards + RILO_HAND);
+        CHECK(card % 13 <= previousRank);
+        previousRank = card % 13;
+        const int width = i == 12 ? 71 : 15;
+        CHECK(CountMismatches(shot, 273 + 15 * i, 610, LibraryBitmap(28600 + card), 0, 10, width, 70) == 0);
+    }
+    // The three backs stacks, each with its last card whole.
+    CHECK(CountMismatches(shot, 24, 303 + 24 + 5, LibraryBitmap(28789), 0, 5, 68, 40) == 0);
+    CHECK(CountMismatches(shot, 361 + 5, 24, LibraryBitmap(28790), 5, 0, 40, 68) == 0);
+    CHECK(CountMismatches(shot, 704, 303 + 5, LibraryBitmap(28791), 0, 5, 68, 40) == 0);
+
+    // The clock "30" on my seat (I lead), digits from bitmap 160.
+    ClockDigit digits[2];
+    REQUIRE(table->Seats().GetClockDigits(digits));
+    CHECK(table->GetClockSeat() == SEAT_ME);
+    CHECK(table->GetClockSeconds() >= 29);
+    const CPixels strip = ProgramBitmap(160);
+    if (table->GetClockSeconds() == 30) {
+        CHECK(digits[0].nSourceX == 13 * 3);
+        CHECK(digits[1].nSourceX == 0);
+        for (const ClockDigit& d : digits)
+            CHECK(CountMismatches(shot, d.at.x, d.at.y, strip, d.nSourceX, 0, 13, 23, RGB(0, 255, 0)) == 0);
+    }
+    // The badge top left: its label from bitmap 271.
+    CHECK(CountMismatches(shot, 3, 6, ProgramBitmap(271), 0, 0, 33, 17, RGB(255, 255, 255)) == 0);
+
+    // Buttons: automatic play bottom left, the sort buttons bottom right,
+    // pass and play above my hand; the start button gone.
+    const RECT bottomLeft = {0, kH - 40, 100, kH};
+    const RECT bottomRight = {kW - 100, kH - 40, kW, kH};
+    CHECK(table->IsButtonVisible(IDC_TABLE_AUTO_ON));
+    CHECK(IsWithin(bottomLeft, WindowRectIn(table, IDC_TABLE_AUTO_ON)));
+    for (UINT id : {IDC_TABLE_LOW_TO_HIGH, IDC_TABLE_BY_GROUP_SIZE, IDC_TABLE_NEXT_SUIT}) {
+        CAPTURE(id);
+        CHECK(table->IsButtonVisible(id));
+        CHECK(IsWithin(bottomRight, WindowRectIn(table, id)));
+    }
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_HIGH_TO_LOW));
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_START));
+    REQUIRE(table->IsButtonVisible(IDC_TABLE_PLAY));
+    CHECK(table->IsButtonVisible(IDC_TABLE_PASS));
+    CHECK_FALSE(table->IsButtonEnabled(IDC_TABLE_PASS)); // I lead
+    CHECK_FALSE(table->IsButtonEnabled(IDC_TABLE_PLAY)); // nothing selected
+
+    // A click on card 14 selects it, but a first lead without card 1 is
+    // refused: play stays disabled. A second click unselects it; card 1
+    // alone may be played.
+    const int slot14 = c.SlotOf(14);
+    const int slot1 = c.SlotOf(1);
+    REQUIRE(slot14 >= 0);
+    REQUIRE(slot1 >= 0);
+    Click(table->GetSafeHwnd(), c.CardPoint(slot14).x, c.CardPoint(slot14).y);
+    REQUIRE(PumpUntil(c.arrived, [&] { return table->Area().IsSelected(SEAT_ME, slot14) != FALSE; }, 2000));
+    CHECK_FALSE(table->IsButtonEnabled(IDC_TABLE_PLAY));
+    const CPixels raised = c.Screen();
+    SavePng(raised, TestOutputPath("table_view_selected"));
+    // The selected card stands 14 pixels higher: cloth left where it lay.
+    CHECK(CountMismatches(raised, 273 + 15 * slot14, 610 - 14, LibraryBitmap(28600 + 14), 0, 10, 15, 70) == 0);
+    Click(table->GetSafeHwnd(), c.CardPoint(slot14).x, c.CardPoint(slot14).y);
+    REQUIRE(PumpUntil(c.arrived, [&] { return !table->Area().IsSelected(SEAT_ME, slot14); }, 2000));
+    Click(table->GetSafeHwnd(), c.CardPoint(slot1).x, c.CardPoint(slot1).y);
+    REQUIRE(PumpUntil(c.arrived, [&] { return table->IsButtonEnabled(IDC_TABLE_PLAY) != FALSE; }, 2000));
+    CHECK(table->Area().IsSelected(SEAT_ME, slot1));
+
+    // Play: the stand-in receives my play of card 1 alone; the card lies on
+    // the table, my hand holds 12, the clock moved on.
+    ClickButton(table, IDC_TABLE_PLAY);
+    REQUIRE(PumpUntil(c.arrived, [&] { return table->Area().CountHand(SEAT_ME) == 12; }, 5000));
+    const auto w = Words(c.server.Command("request 2 5000"));
+    REQUIRE(w.size() == 5);
+    CHECK(w[2] == "221080");
+    // One card after the play's fixed part: card 1.
+    REQUIRE(w[4].size() == 2 * (PLAY_REQUEST_SIZE + 4));
+    CHECK(w[4].substr(2 * PLAY_REQUEST_SIZE) == "01000000");
+    CHECK(table->GetClockSeat() != SEAT_ME);
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_PLAY));
+    const CPixels played = c.Screen();
+    SavePng(played, TestOutputPath("table_view_played"));
+    CRect playedRect;
+    table->Area().GetPlayedRect(SEAT_ME, playedRect);
+    CHECK(played.CountOtherThan(playedRect, kCloth) > 1000);
+    CHECK(c.server.Command("table-faults") == "ok 0 ");
+    CHECK(c.server.Command("errors") == "ok 0 ");
+}
