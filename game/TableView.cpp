@@ -427,10 +427,12 @@ void CTableView::LayoutButtons(int cx, int cy)
         if (!button)
             return;
         if (bOnlyShown) {
+            // Parked buttons lie left of the pane; the automatic-play
+            // buttons stand at x 0 and must follow a resize too.
             CRect now;
             button->GetWindowRect(&now);
             ScreenToClient(&now);
-            if (now.left <= 0)
+            if (now.left < 0)
                 return;
         }
         button->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

@@ -71,13 +71,21 @@ public:
         table->SendMessage(WM_INITIALUPDATE);
         return TRUE;
     }
-    IGameTablePane* GetTableView() override { return m_pTable; }
+    IGameTablePane* GetTableView() override { return m_pOther ? m_pOther : static_cast<IGameTablePane*>(m_pTable); }
     IGameChatPane* GetChatView() override { return nullptr; }
     IGamePlayerPane* GetPlayerView() override { return nullptr; }
     void SetInGame(BOOL) override {}
     BOOL StartNotifyDownload() override { return FALSE; }
 
     CTableView* m_pTable = nullptr;
+    // Another table pane handed out instead, when set.
+    IGameTablePane* m_pOther = nullptr;
+};
+
+// A table pane that is not the game's.
+class CPlainTablePane : public CGameTableView {
+public:
+    CPlainTablePane() : CGameTableView(IDD_TABLE_VIEW) {}
 };
 
 // Dispatches window messages; the connection's records for this thread
@@ -88,10 +96,9 @@ void Pump(std::vector<Posted>& arrived)
     while (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE)) {
         NetSourceInfo* info = reinterpret_cast<NetSourceInfo*>(msg.wParam);
         NetMessage* message = reinterpret_cast<NetMessage*>(msg.lParam);
-        if (!info || !message) {
-            MESSAGE("odd net message " << msg.wParam << " " << msg.lParam);
+        // The same number without records comes at the window's end: not ours.
+        if (!info || !message)
             continue;
-        }
         Posted p;
         p.info = *info;
         p.id = message->header[1];
@@ -421,4 +428,110 @@ TEST_CASE("Start pressed, the round start through the handler deals and paints; 
     CHECK(played.CountOtherThan(playedRect, kCloth) > 1000);
     CHECK(c.server.Command("table-faults") == "ok 0 ");
     CHECK(c.server.Command("errors") == "ok 0 ");
+}
+
+namespace {
+std::vector<BYTE> RoundStartBody()
+{
+    StartInfoRecord s = {};
+    s.nRound = 1;
+    s.nBaseScore = 1234;
+    s.nCurrentChair = 0; // the top seat for chair 2
+    s.nFirstPlayer = 0;
+    s.nDealChair = 1;
+    s.nTurnSeconds = 20;
+    s.nSoloChair = -1;
+    std::copy(kMyCards, kMyCards + RILO_HAND, s.anOwnCards);
+    std::vector<BYTE> body(RILO_START_INFO_SIZE);
+    REQUIRE(WriteStartInfo(s, body.data(), static_cast<int>(body.size())) == RILO_START_INFO_SIZE);
+    return body;
+}
+
+void Notify(int code, const std::vector<BYTE>& body, size_t length)
+{
+    g_app.GetNotifyHandler()->OnNotification(code, body.data(), static_cast<int>(length));
+}
+
+void CheckAt(CTableView* table, UINT id, int x, int y, int cx, int cy)
+{
+    CAPTURE(id);
+    const RECT r = WindowRectIn(table, id);
+    CHECK(r.left == x);
+    CHECK(r.top == y);
+    CHECK(r.right - r.left == cx);
+    CHECK(r.bottom - r.top == cy);
+}
+} // namespace
+
+TEST_CASE("The handler: a round start failing its check is dropped, another pane takes no step; a resize re-lays the buttons")
+{
+    HandOffRecord& me = g_app.HandOff();
+    me = {};
+    me.chairNo = kMyChair;
+    me.userId = kMyUser;
+    g_app.sounds.clear();
+    g_app.pConnection = nullptr;
+    CTestFrame frame;
+    REQUIRE(frame.Make());
+    g_app.m_pMainWnd = &frame;
+    CTableView* table = frame.m_pTable;
+    REQUIRE(table->LoadCards(RILO_CARD_LIBRARY));
+    table->Controller().OnGameEntered();
+    std::vector<Posted> arrived;
+    const std::vector<BYTE> body = RoundStartBody();
+
+    // Cut by a byte: nothing dealt, nothing sounds, no clock.
+    Notify(NTF_ROUND_START, body, body.size() - 1);
+    CHECK(g_app.sounds.empty());
+    CHECK(table->GetGameClockId() == 0);
+    CHECK(table->Area().CountHand(SEAT_ME) == 0);
+
+    // A table pane that is not the game's is not written to.
+    CPlainTablePane* other = new CPlainTablePane;
+    REQUIRE(other->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &frame, 2));
+    frame.m_pOther = other;
+    Notify(NTF_ROUND_START, body, body.size());
+    CHECK(g_app.sounds.empty());
+    CHECK(table->State().GetRecord().nBaseScore != 1234);
+    frame.m_pOther = nullptr;
+
+    // The game's pane deals: the clock "30" on the top seat, the first
+    // player's, with the Part's digits at (383, 102); not my turn, so no
+    // pass or play.
+    Notify(NTF_ROUND_START, body, body.size());
+    CHECK(std::count(g_app.sounds.begin(), g_app.sounds.end(), 2000) == 13);
+    CHECK(table->GetClockSeat() == SEAT_TOP);
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_PLAY));
+    CHECK_FALSE(table->IsButtonVisible(IDC_TABLE_PASS));
+    PumpUntil(arrived, [] { return false; }, 100);
+    CPixels shot;
+    REQUIRE(CaptureClient(table->GetSafeHwnd(), shot));
+    SavePng(shot, TestOutputPath("table_view_other_leads"));
+    if (table->GetClockSeconds() == 30) {
+        const CPixels strip = ProgramBitmap(160);
+        CHECK(CountMismatches(shot, 383, 102, strip, 13 * 3, 0, 13, 23, RGB(0, 255, 0)) == 0);
+        CHECK(CountMismatches(shot, 397, 102, strip, 0, 0, 13, 23, RGB(0, 255, 0)) == 0);
+    }
+
+    // At 796 x 720: automatic play (0, h - 28), the arrows (w - 77, h - 27),
+    // the group size (w - 53), the next suit (w - 29), 24 x 24 each.
+    CheckAt(table, IDC_TABLE_AUTO_ON, 0, kH - 28, 61, 28);
+    CheckAt(table, IDC_TABLE_LOW_TO_HIGH, kW - 77, kH - 27, 24, 24);
+    CheckAt(table, IDC_TABLE_BY_GROUP_SIZE, kW - 53, kH - 27, 24, 24);
+    CheckAt(table, IDC_TABLE_NEXT_SUIT, kW - 29, kH - 27, 24, 24);
+    // Resized, they follow the new size.
+    table->SetWindowPos(nullptr, 1, 1, 640, 560, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntil(arrived, [] { return false; }, 50);
+    const int w = table->GetWidth();
+    const int h = table->GetHeight();
+    CHECK(w == 642);
+    CHECK(h == 562);
+    CheckAt(table, IDC_TABLE_AUTO_ON, 0, h - 28, 61, 28);
+    CheckAt(table, IDC_TABLE_LOW_TO_HIGH, w - 77, h - 27, 24, 24);
+    CheckAt(table, IDC_TABLE_BY_GROUP_SIZE, w - 53, h - 27, 24, 24);
+    CheckAt(table, IDC_TABLE_NEXT_SUIT, w - 29, h - 27, 24, 24);
+
+    frame.DestroyWindow();
+    g_app.m_pMainWnd = nullptr;
+    Pump(arrived);
 }
