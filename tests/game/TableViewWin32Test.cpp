@@ -535,3 +535,129 @@ TEST_CASE("The handler: a round start failing its check is dropped, another pane
     g_app.m_pMainWnd = nullptr;
     Pump(arrived);
 }
+
+namespace {
+// A frame with the game's table pane for chair 2, no connection.
+struct CLocalTable {
+    CTestFrame frame;
+    CTableView* table = nullptr;
+    std::vector<Posted> arrived;
+
+    explicit CLocalTable(BOOL bWatching)
+    {
+        HandOffRecord& me = g_app.HandOff();
+        me = {};
+        me.chairNo = kMyChair;
+        me.userId = kMyUser;
+        me.watcher = bWatching;
+        g_app.sounds.clear();
+        g_app.pConnection = nullptr;
+        REQUIRE(frame.Make());
+        g_app.m_pMainWnd = &frame;
+        table = frame.m_pTable;
+        REQUIRE(table->LoadCards(RILO_CARD_LIBRARY));
+    }
+    ~CLocalTable()
+    {
+        frame.DestroyWindow();
+        g_app.m_pMainWnd = nullptr;
+        Pump(arrived);
+    }
+    std::vector<int> SelectedCards()
+    {
+        std::vector<int> out;
+        for (int slot = 0; slot < RILO_HAND; ++slot)
+            if (table->Area().IsSelected(SEAT_ME, slot))
+                out.push_back(table->Area().GetHandSlot(SEAT_ME, slot).card);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // One click of the next-suit button, handled.
+    void NextSuit()
+    {
+        ClickButton(table, IDC_TABLE_NEXT_SUIT);
+        PumpUntil(arrived, [] { return false; }, 60);
+    }
+};
+} // namespace
+
+TEST_CASE("Next suit: hearts (suit 2) then spades (suit 3), then nothing, then hearts again; without a flush the banner fades once")
+{
+    CLocalTable t(FALSE);
+    // 5 hearts (26..30), 6 spades (39..44), and two diamonds.
+    StartInfoRecord s = {};
+    s.nCurrentChair = kMyChair;
+    s.nFirstPlayer = kMyChair;
+    s.nSoloChair = -1;
+    const int hand[RILO_HAND] = {26, 27, 28, 29, 30, 39, 40, 41, 42, 43, 44, 0, 1};
+    std::copy(hand, hand + RILO_HAND, s.anOwnCards);
+    std::vector<BYTE> body(RILO_START_INFO_SIZE);
+    REQUIRE(WriteStartInfo(s, body.data(), static_cast<int>(body.size())) == RILO_START_INFO_SIZE);
+    Notify(NTF_ROUND_START, body, body.size());
+    REQUIRE(t.table->IsButtonVisible(IDC_TABLE_NEXT_SUIT));
+
+    const std::vector<int> hearts = {26, 27, 28, 29, 30};
+    const std::vector<int> spades = {39, 40, 41, 42, 43, 44};
+    t.NextSuit();
+    CHECK(t.SelectedCards() == hearts);
+    t.NextSuit();
+    CHECK(t.SelectedCards() == spades);
+    t.NextSuit();
+    CHECK(t.SelectedCards().empty());
+    t.NextSuit();
+    CHECK(t.SelectedCards() == hearts);
+    CHECK(t.table->Area().GetBannerState() == -1);
+
+    // My hand now without five of a suit: the banner starts at 255, fades by
+    // 10 a tick, and a press while it fades starts nothing again.
+    const int plain[RILO_HAND] = {0, 1, 2, 3, 13, 14, 15, 16, 26, 27, 28, 39, 40};
+    std::copy(plain, plain + RILO_HAND, s.anOwnCards);
+    REQUIRE(WriteStartInfo(s, body.data(), static_cast<int>(body.size())) == RILO_START_INFO_SIZE);
+    Notify(NTF_ROUND_START, body, body.size());
+    ClickButton(t.table, IDC_TABLE_NEXT_SUIT);
+    REQUIRE(PumpUntil(t.arrived, [&] { return t.table->Area().GetBannerState() >= 0; }, 1000));
+    CHECK(t.table->Area().GetBannerState() > 200);
+    REQUIRE(PumpUntil(t.arrived, [&] { return t.table->Area().GetBannerState() < 200; }, 2000));
+    const int fading = t.table->Area().GetBannerState();
+    t.NextSuit();
+    CHECK(t.table->Area().GetBannerState() <= fading);
+    CHECK(t.SelectedCards().empty());
+    CHECK(PumpUntil(t.arrived, [&] { return t.table->Area().GetBannerState() == -1; }, 4000));
+}
+
+TEST_CASE("A watcher's table rebuilt from a status record in play: the watched hand face down, no sort or automatic-play buttons")
+{
+    CLocalTable t(TRUE);
+    TableStatusRecord record = {};
+    record.nRound = 3;
+    record.nBaseScore = 5;
+    record.nCurrentChair = 1;
+    record.dwStatus = TABLE_STATUS_PLAYING | TABLE_STATUS_IN_PLAY;
+    record.nTurnSeconds = 17;
+    record.nSoloChair = -1;
+    for (int& id : record.anLastPlay)
+        id = -1;
+    for (int& id : record.anOwnCards)
+        id = -1;
+    for (int& left : record.anCardsLeft)
+        left = 13;
+    REQUIRE(t.table->State().SetRecord(reinterpret_cast<const BYTE*>(&record), RILO_TABLE_STATUS_SIZE));
+    t.table->ShowTableState();
+    PumpUntil(t.arrived, [] { return false; }, 100);
+    CPixels shot;
+    REQUIRE(CaptureClient(t.table->GetSafeHwnd(), shot));
+    SavePng(shot, TestOutputPath("table_view_watcher_rebuilt"));
+
+    const CPixels back = LibraryBitmap(28788);
+    CHECK(CountMismatches(shot, 273 + 15 * 12, 610, back, 0, 10, 71, 70) == 0);
+    CHECK(CountMismatches(shot, 273, 610, back, 0, 10, 15, 70) == 0);
+    for (UINT id : {IDC_TABLE_LOW_TO_HIGH, IDC_TABLE_HIGH_TO_LOW, IDC_TABLE_BY_GROUP_SIZE, IDC_TABLE_NEXT_SUIT,
+             IDC_TABLE_AUTO_ON, IDC_TABLE_AUTO_OFF, IDC_TABLE_PLAY, IDC_TABLE_PASS}) {
+        CAPTURE(id);
+        CHECK_FALSE(t.table->IsButtonVisible(id));
+    }
+    // The record's clock on chair 1's seat (the right one, seen from chair 2).
+    CHECK(t.table->GetClockSeat() == SEAT_RIGHT);
+    CHECK(t.table->GetClockSeconds() >= 16);
+    CHECK(t.table->GetGameClockId() != 0);
+}
