@@ -1,6 +1,7 @@
 #include "game/TableView.h"
 
 #include "foundation/Log.h"
+#include "framework/FrameTexts.h"
 #include "framework/GameApp.h"
 #include "framework/GameConnection.h"
 #include "framework/GamePanes.h"
@@ -365,7 +366,6 @@ void CTableView::OnPlayerLeave(const PlayerRecord* pRecord)
 
 void CTableView::ResetTable()
 {
-    ClearSelectionToggles();
     for (int& toggle : m_anToggles)
         toggle = 0;
     m_ctl.ResetTable();
@@ -775,7 +775,7 @@ int CTableView::GetChairNo() const
 void CTableView::ShowMessage(LPCSTR text)
 {
     if (CGameApp* app = App())
-        app->ShowGameMessage(text, nullptr, nullptr, 0, 0);
+        app->ShowGameMessage(text, TEXT_BOX_OK, TEXT_BOX_CANCEL, 0, MB_ICONWARNING, 0, 0, TRUE, TRUE);
 }
 
 void CTableView::ShowChatText(LPCSTR text)
