@@ -69,6 +69,15 @@ int CSeatState::SetSeatReady(int chair)
     return seat;
 }
 
+void CSeatState::SetSeatReadyOfSeat(int seat, BOOL bReady)
+{
+    if (!IsSeat(seat))
+        return;
+    m_aPlates[seat].ready = bReady ? 1 : 0;
+    if (bReady)
+        m_aPlates[seat].highlighted = 1;
+}
+
 int CSeatState::SetSeatMarked(int chair, BOOL bOn)
 {
     const int seat = ChairToSeat(chair);

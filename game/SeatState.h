@@ -68,6 +68,8 @@ public:
     void SetAllHighlight(BOOL bOn);
     // The chair's seat, or -1 (nothing changed) when the chair has none.
     int SetSeatReady(int chair);
+    // The ready picture of a seat on or off; the name highlighted with it.
+    void SetSeatReadyOfSeat(int seat, BOOL bReady);
     int SetSeatMarked(int chair, BOOL bOn);
     // The special-card code of a chair: 1 mark A, 2 mark B, 3 both.
     int SetSeatMarks(int chair, int code);

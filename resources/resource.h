@@ -86,3 +86,25 @@
 // The advert pane's form and the browser's place.
 #define IDD_ADVERT_PANE 132
 #define IDC_ADVERT_BROWSER 135
+
+// The card table's form: its buttons and the focus static.
+#define IDD_TABLE_VIEW 140
+#define IDC_TABLE_START 1046
+#define IDC_TABLE_PLAY 1048
+#define IDC_TABLE_PASS 1049
+#define IDC_TABLE_SOLO_1 1051
+#define IDC_TABLE_SOLO_2 1052
+#define IDC_TABLE_SOLO_0 1053
+#define IDC_TABLE_ASK_LOOK 1056
+#define IDC_TABLE_SPARE_1 1068
+#define IDC_TABLE_SPARE_2 1069
+#define IDC_TABLE_SPARE_3 1070
+#define IDC_TABLE_SPARE_4 1071
+#define IDC_TABLE_NEXT_SUIT 1072
+#define IDC_TABLE_LOW_TO_HIGH 1075
+#define IDC_TABLE_HIGH_TO_LOW 1076
+#define IDC_TABLE_BY_GROUP_SIZE 1077
+#define IDC_TABLE_FOCUS 1079
+#define IDC_TABLE_SPARE_5 1083
+#define IDC_TABLE_AUTO_ON 1087
+#define IDC_TABLE_AUTO_OFF 1088
