@@ -129,10 +129,7 @@ class Control:
         self.server = server
 
     def session(self):
-        s = self.server.current()
-        if s is None:
-            raise ValueError("no client yet")
-        return s
+        return self.server.client()
 
     def run(self, words):
         cmd, args = words[0], words[1:]

@@ -180,10 +180,7 @@ def build(name, pairs):
 def install(server):
     def notify(words):
         code, body = build(words[1], words[2:])
-        session = server.current()
-        if session is None:
-            raise ValueError("no client yet")
-        session.push(code, body)
+        server.client().push(code, body)
         return "ok %d %d" % (code, len(body))
     server.commands["notify"] = notify
 

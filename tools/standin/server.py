@@ -252,6 +252,14 @@ class StandIn:
                     return value
                 self.changed.wait(left)
 
+    def client(self, timeout=5.0):
+        """The current session. A client whose connect has just returned may
+        not be accepted yet, so this waits for one a little."""
+        session = self.wait(lambda: self.sessions[-1] if self.sessions else None, timeout)
+        if session is None:
+            raise ValueError("no client yet")
+        return session
+
     def wait_session(self, count, timeout):
         def ready():
             return len(self.sessions) >= count and self.sessions[count - 1].ready and self.sessions[count - 1]
