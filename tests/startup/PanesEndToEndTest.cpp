@@ -8,6 +8,7 @@
 #include "framework/GameRequests.h"
 #include "framework/HallRecords.h"
 #include "tests/startup/HarnessScenario.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/Screenshot.h"
 
 #include <doctest.h>
@@ -29,7 +30,7 @@ const int kMyChair = 2;
 const int kOther = 2002;
 const int kOtherChair = 0;
 enum { ID_PLAYERS = 0xE900, ID_CHAT = 0xE901, ID_ADVERT = 0xE902 };
-enum { ID_CHAT_INPUT = 1, ID_CHAT_TEXT = 1005, ID_PLAYER_LIST = 1 };
+enum { ID_CHAT_INPUT = 1, ID_CHAT_FACE = 2, ID_CHAT_TEXT = 1005, ID_PLAYER_LIST = 1 };
 
 PlayerRecord Record(int userId, int chair, bool watcher, const char* name)
 {
@@ -233,6 +234,38 @@ TEST_CASE("Chat end to end: Enter sends the cut text once in 2 s; the server's l
     // My message has no line break: the call line follows on its line.
     CHECK(chat.find(" \xce\xd2\xcb\xb5\xa3\xbamy words \xa3\xbc" "c=255>Other\xba\xf4\xbd\xd0 Tester") != std::string::npos);
     CHECK(chat.find("never shown") == std::string::npos);
+
+    // Face 7 from the picker: "<><z=7>" with the local echo showing its picture.
+    const COLORREF faceColour = RGB(200, 30, 160);
+    for (int i = 1; i <= 12; ++i)
+        REQUIRE(WriteBmpFile("C:\\rilo-hall\\Share\\Image\\face\\" + std::to_string(i) + ".bmp", 20, 20,
+            i == 7 ? faceColour : RGB(20 * i, 90, 40)));
+    Sleep(2000); // past the throttle of the last Enter
+    REQUIRE(s.hall.Ok("click " + s.hall.Child(s.chatPane, ID_CHAT_FACE).window));
+    std::string face7;
+    REQUIRE(WaitFor([&] {
+        for (const std::string& w : Words(s.hall.Command("windows " + s.pid))) {
+            const size_t colon = w.find(':');
+            if (colon != std::string::npos && w.compare(colon, 3, ":1:") == 0 && w.substr(0, colon) != s.frame && !(face7 = s.hall.Child(w.substr(0, colon), 7).window).empty())
+                return true;
+        }
+        return false;
+    }));
+    REQUIRE(s.hall.Ok("click " + face7));
+    const std::vector<Request> faces = s.WaitRequests(REQ_CHAT, 1);
+    REQUIRE(faces.size() == 1);
+    REQUIRE(faces[0].body.size() == 128);
+    CHECK(std::string(faces[0].body.c_str() + 48) == "<><z=7>");
+    CHECK(s.WaitChat(" \xce\xd2\xcb\xb5\xa3\xba"));
+    Sleep(300);
+    CPixels chatPixels;
+    REQUIRE(CaptureFromScreen(ToWindow(s.chatText), chatPixels));
+    SavePng(chatPixels, TestOutputPath("panes-harness-face"));
+    int facePixels = 0;
+    for (int y = 0; y < chatPixels.height; ++y)
+        for (int x = 0; x < chatPixels.width; ++x)
+            facePixels += chatPixels.At(x, y) == faceColour;
+    CHECK(facePixels >= 300);
 
     // The advert pane without a browser engine: made in its place, sized,
     // sent its address on entering and now NULL, and still there.
