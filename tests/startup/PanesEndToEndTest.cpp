@@ -7,6 +7,7 @@
 #include "framework/GameMessages.h"
 #include "framework/GameRequests.h"
 #include "framework/HallRecords.h"
+#include "resources/resource.h"
 #include "tests/startup/HarnessScenario.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/Screenshot.h"
@@ -316,6 +317,21 @@ TEST_CASE("Player list end to end: rows follow entries, departures and watchers;
     REQUIRE_FALSE(shown.empty());
     CHECK(Number(shown, "lParam") == kOther);
     CHECK(std::to_string(Number(shown, "wParam")) == s.frame);
+
+    // His row's menu opens where the right button is; "call" then sends 201200 for him.
+    POINT onRow = {60, otherRowY};
+    REQUIRE(ClientToScreen(list, &onRow));
+    PostMessageA(ToWindow(s.playerPane), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(onRow.x, onRow.y));
+    std::string menu;
+    REQUIRE(WaitFor([&] { return !(menu = s.VisibleWindow("#32768")).empty(); }, 5000));
+    REQUIRE(s.hall.Ok("post " + menu + " " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_ESCAPE)));
+    REQUIRE(WaitFor([&] { return s.VisibleWindow("#32768").empty(); }, 5000));
+    REQUIRE(s.hall.Ok("post " + s.playerPane + " " + std::to_string(WM_COMMAND) + " " + std::to_string(ID_PLAYER_CALL)));
+    const std::vector<Request> calls = s.WaitRequests(REQ_CALL_PLAYER, 1);
+    REQUIRE(calls.size() == 1);
+    REQUIRE(calls[0].body.size() == 40);
+    CHECK(IntAt(calls[0].body, 0) == kMe);
+    CHECK(IntAt(calls[0].body, 16) == kOther);
 
     // A newcomer, a departure, and the departed back: keyed by user id.
     s.Notify("player-entered uid=3003 chair=1 table=12 score=40 name=" + Hex("Newman"));
