@@ -146,7 +146,7 @@ struct PanesScenario : Scenario {
     int RowOf(const std::string& name)
     {
         for (int row = 0; row < Rows(); ++row)
-            if (RowText(row).find("|" + name + "|") != std::string::npos || RowText(row).compare(0, name.size() + 1, name + "|") == 0)
+            if (("|" + RowText(row)).find("|" + name + "|") != std::string::npos)
                 return row;
         return -1;
     }
