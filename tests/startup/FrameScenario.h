@@ -24,26 +24,6 @@ const char kServerTitle[] = "East";
 const char kRoomTitle[] = "Room 3";
 enum { ID_CHAT = 101, ID_PLAYERS = 102, ID_TABLE = 103 };
 
-inline std::string FromHex(const std::string& hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
-}
-
-inline std::string HexOf(const std::vector<BYTE>& bytes) { return Hex(std::string(bytes.begin(), bytes.end())); }
-
-inline i32 IntAt(const std::string& bytes, size_t offset)
-{
-    if (bytes.size() < offset + 4)
-        return -1;
-    u32 v = 0;
-    for (int b = 3; b >= 0; --b)
-        v = (v << 8) | static_cast<BYTE>(bytes[offset + static_cast<size_t>(b)]);
-    return static_cast<i32>(v);
-}
-
 struct EnterSetup {
     int optionWord2 = 0;
     int pollSeconds = 0;
@@ -96,11 +76,6 @@ inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
     return out;
 }
 
-struct Request {
-    int id = 0;
-    std::string body;
-};
-
 struct FrameScenario : Scenario {
     std::string frame;
 
@@ -138,34 +113,6 @@ struct FrameScenario : Scenario {
     void HallData(const std::string& text)
     {
         REQUIRE(hall.Ok("send - 13 " + Hex(text)));
-    }
-    std::vector<Request> Requests()
-    {
-        std::vector<Request> out;
-        const std::vector<std::string> count = Words(server.Command("requests"));
-        const int n = count.size() == 2 ? std::stoi(count[1]) : 0;
-        for (int i = 1; i <= n; ++i) {
-            const std::vector<std::string> r = Words(server.Command("request " + std::to_string(i) + " 1000"));
-            if (r.size() == 5)
-                out.push_back({std::stoi(r[2]), r[4] == "-" ? "" : FromHex(r[4])});
-        }
-        return out;
-    }
-    std::vector<Request> RequestsOf(int id)
-    {
-        std::vector<Request> out;
-        for (const Request& r : Requests())
-            if (r.id == id)
-                out.push_back(r);
-        return out;
-    }
-    std::vector<Request> WaitRequests(int id, size_t count, DWORD timeoutMs = 10000)
-    {
-        const DWORD start = GetTickCount();
-        std::vector<Request> got;
-        while ((got = RequestsOf(id)).size() < count && GetTickCount() - start < timeoutMs)
-            Sleep(100);
-        return got;
     }
     // A visible dialog of the client whose message is shown; "" when none came.
     std::string WaitBox(DWORD timeoutMs = 10000)

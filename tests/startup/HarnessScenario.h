@@ -27,6 +27,35 @@ inline std::string Folder()
 }
 
 inline std::string HarnessExe() { return Folder() + "startup_harness.exe"; }
+// The harness whose frame carries the framework's real panes.
+inline std::string PanesHarnessExe() { return Folder() + "panes_harness.exe"; }
+
+inline std::string FromHex(const std::string& hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+inline std::string HexOf(const std::vector<BYTE>& bytes) { return Hex(std::string(bytes.begin(), bytes.end())); }
+
+// The little-endian int at offset of the bytes, -1 past their end.
+inline i32 IntAt(const std::string& bytes, size_t offset)
+{
+    if (bytes.size() < offset + 4)
+        return -1;
+    u32 v = 0;
+    for (int b = 3; b >= 0; --b)
+        v = (v << 8) | static_cast<BYTE>(bytes[offset + static_cast<size_t>(b)]);
+    return static_cast<i32>(v);
+}
+
+// A request the server stand-in received.
+struct Request {
+    int id = 0;
+    std::string body;
+};
 
 // The int at index i of a logged payload (hex of little-endian ints).
 inline long long PayloadInt(const std::string& line, int index)
@@ -76,9 +105,9 @@ struct Scenario {
     {
         return "7|127.0.0.1|3|" + hall.Window() + "|4|1001|12|2|0|0|Harness|" + std::to_string(port);
     }
-    void Start(const std::string& record)
+    void Start(const std::string& record, const std::string& exe = HarnessExe())
     {
-        const std::vector<std::string> started = Words(hall.Command("start " + HarnessExe() + " " + record));
+        const std::vector<std::string> started = Words(hall.Command("start " + exe + " " + record));
         REQUIRE(started.size() == 2);
         REQUIRE(started[0] == "ok");
         pid = started[1];
@@ -91,6 +120,34 @@ struct Scenario {
         while ((exited = hall.Command("exited " + pid)) == "ok running" && GetTickCount() - start < timeoutMs)
             Sleep(50);
         return exited.substr(3);
+    }
+    std::vector<Request> Requests()
+    {
+        std::vector<Request> out;
+        const std::vector<std::string> count = Words(server.Command("requests"));
+        const int n = count.size() == 2 ? std::stoi(count[1]) : 0;
+        for (int i = 1; i <= n; ++i) {
+            const std::vector<std::string> r = Words(server.Command("request " + std::to_string(i) + " 1000"));
+            if (r.size() == 5)
+                out.push_back({std::stoi(r[2]), r[4] == "-" ? "" : FromHex(r[4])});
+        }
+        return out;
+    }
+    std::vector<Request> RequestsOf(int id)
+    {
+        std::vector<Request> out;
+        for (const Request& r : Requests())
+            if (r.id == id)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<Request> WaitRequests(int id, size_t count, DWORD timeoutMs = 10000)
+    {
+        const DWORD start = GetTickCount();
+        std::vector<Request> got;
+        while ((got = RequestsOf(id)).size() < count && GetTickCount() - start < timeoutMs)
+            Sleep(100);
+        return got;
     }
     // The client's visible top-level window of the class, "" when none.
     std::string VisibleWindow(const std::string& className)
