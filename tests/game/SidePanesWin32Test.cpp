@@ -397,8 +397,11 @@ TEST_CASE("The stand-by chat pane is an empty white form")
     CChatView2* standby = MakePane<CChatView2>(f.frame, CRect(0, 160, 400, 460), 0xE903);
     REQUIRE(standby);
     ::SetWindowPos(standby->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // No edit keeps the focus, so no blinking caret lands in the picture.
-    ::SetFocus(standby->m_hWnd);
+    // The frame's other panes stay out of the picture (their children, a
+    // blinking caret among them, are not clipped by a sibling on top).
+    for (HWND w = ::GetWindow(f.frame.m_hWnd, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (w != standby->m_hWnd)
+            ::ShowWindow(w, SW_HIDE);
     standby->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     PumpFor(100);
     CHECK(GetWindow(standby->m_hWnd, GW_CHILD) == nullptr);
