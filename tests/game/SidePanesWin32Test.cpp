@@ -17,6 +17,7 @@
 #include "game/PlayerView.h"
 #include "resources/resource.h"
 #include "tests/afx/AfxTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/net/StandIn.h"
 #include "tests/support/Screenshot.h"
 
@@ -28,6 +29,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using nettest::IntAt;
+using nettest::Unhex;
 
 namespace {
 const int kMe = 1001;      // chair 2
@@ -172,22 +176,6 @@ std::string ChatText(CChatView& chat)
     const LRESULT got = SendMessageA(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
-}
-
-std::vector<BYTE> Unhex(const std::string& hex)
-{
-    std::vector<BYTE> bytes;
-    for (size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-int IntAt(const std::vector<BYTE>& bytes, size_t offset)
-{
-    int value = 0;
-    if (bytes.size() >= offset + 4)
-        std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
 }
 
 int RequestCount(CStandIn& server)

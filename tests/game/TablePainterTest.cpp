@@ -34,16 +34,8 @@ std::string SkinFile(const char* name) { return std::string(RILO_ART_DIR) + "/sk
 
 CPixels PixelsOf(HBITMAP bitmap)
 {
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof(info), &info);
     CPixels out;
-    RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, bitmap);
-        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-    }, out);
+    REQUIRE(PixelsOfBitmap(bitmap, out));
     return out;
 }
 

@@ -151,16 +151,8 @@ CPixels LibraryBitmap(UINT id)
 {
     HBITMAP bitmap = nullptr;
     REQUIRE(LoadLibraryBitmaps(RILO_CARD_LIBRARY, &id, 1, &bitmap));
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof(info), &info);
     CPixels out;
-    RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, bitmap);
-        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-    }, out);
+    REQUIRE(PixelsOfBitmap(bitmap, out));
     DeleteObject(bitmap);
     return out;
 }
@@ -169,16 +161,8 @@ CPixels ProgramBitmap(UINT id)
 {
     HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
     REQUIRE(bitmap != nullptr);
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof(info), &info);
     CPixels out;
-    RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, bitmap);
-        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-    }, out);
+    REQUIRE(PixelsOfBitmap(bitmap, out));
     DeleteObject(bitmap);
     return out;
 }

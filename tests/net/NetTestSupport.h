@@ -49,6 +49,15 @@ inline std::vector<BYTE> Unhex(const std::string& s)
     return v;
 }
 
+// The little-endian int at offset; 0 when the bytes end before it.
+inline int IntAt(const std::vector<BYTE>& v, size_t offset)
+{
+    int value = 0;
+    if (v.size() >= offset + 4)
+        std::memcpy(&value, v.data() + offset, 4);
+    return value;
+}
+
 inline std::vector<BYTE> ToVector(const CByteBuffer& b)
 {
     return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetLength());

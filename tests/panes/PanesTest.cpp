@@ -20,6 +20,7 @@
 #include "framework/UrlSchemes.h"
 #include "resources/resource.h"
 #include "tests/afx/AfxTestSupport.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/net/StandIn.h"
 #include "tests/panes/HarnessPanes.h"
 #include "tests/support/BitmapFile.h"
@@ -37,6 +38,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using nettest::IntAt;
+using nettest::Unhex;
 
 namespace {
 const int kMe = 1001;
@@ -286,21 +290,6 @@ std::string WindowText(HWND window)
     char text[512] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
-}
-
-std::vector<BYTE> Unhex(const std::string& hex)
-{
-    std::vector<BYTE> bytes;
-    for (size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-int IntAt(const std::vector<BYTE>& bytes, size_t offset)
-{
-    int value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
 }
 
 struct Request {

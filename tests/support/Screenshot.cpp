@@ -140,3 +140,17 @@ std::string TestOutputPath(const char* name)
     // RILO_TEST_OUTPUT is a Unix path; Wine maps the root to drive Z:.
     return std::string("Z:") + RILO_TEST_OUTPUT + "/" + name + ".png";
 }
+
+bool PixelsOfBitmap(HBITMAP bitmap, CPixels& out)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
+        return false;
+    return RenderToPixels(info.bmWidth, info.bmHeight, 0, [&](HDC dc) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, bitmap);
+        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    }, out);
+}

@@ -25,6 +25,9 @@ bool CaptureClient(HWND window, CPixels& out);
 template <class Paint>
 bool RenderToPixels(int width, int height, COLORREF fill, Paint paint, CPixels& out);
 
+// The pixels of a bitmap (not selected into any DC); false when it is none.
+bool PixelsOfBitmap(HBITMAP bitmap, CPixels& out);
+
 bool SavePng(const CPixels& pixels, const std::string& path);
 
 // Where tests write pictures for review: <build>/test-output/<name>.png.
