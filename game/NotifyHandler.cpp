@@ -1,9 +1,24 @@
 #include "game/NotifyHandler.h"
 
 #include "foundation/Log.h"
+#include "framework/FrameTexts.h"
 #include "framework/GameApp.h"
+#include "framework/GameMessages.h"
 #include "framework/GamePanes.h"
+#include "game/AdvertView2.h"
+#include "game/ChatView.h"
+#include "game/RiloPanes.h"
 #include "game/TableView.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+// The advert page's links that refresh its ranking.
+const char kRankingRefresh[] = "\xcb\xa2\xd0\xc2\xc5\xc5\xc3\xfb";
+const int kTableOverSeconds = 10;
+const int kTableOverStyle = MB_OKCANCEL | MB_ICONINFORMATION;
+} // namespace
 
 void CNotifyHandler::OnNotification(int nCode, const BYTE* pBody, int nLength)
 {
@@ -17,6 +32,85 @@ void CNotifyHandler::OnNotification(int nCode, const BYTE* pBody, int nLength)
     case GAME_NOTIFY_DONE:
         break;
     }
+}
+
+void CNotifyHandler::OnTableOver(const BYTE* pBody, int nLength)
+{
+    CGameNotifyHandler::OnTableOver(pBody, nLength);
+    TableOverNotice notice;
+    CGameApp* app = GetGameApp();
+    if (!app || !ParseTableOver(pBody, nLength, &notice))
+        return;
+    CWnd* main = AfxGetMainWnd();
+    if (main)
+        main->SetForegroundWindow();
+    CString text;
+    FormatTableOverText(notice, app->GetSeatDisplayName(notice.nChair), &text);
+    if (!main || !::IsWindow(main->GetSafeHwnd()))
+        return;
+    int seconds = kTableOverSeconds;
+    app->GameMessageBox(text, TEXT_BOX_OK, TEXT_BOX_CANCEL, &seconds, kTableOverStyle);
+    if (CWnd* still = AfxGetMainWnd())
+        still->PostMessage(WM_CLOSE);
+}
+
+void CNotifyHandler::OnAfterRandomTable(const BYTE* pData, int nLength)
+{
+    if (!DispatchRoundStart(pData, nLength, *this))
+        LogPrintf("Random table's start record of %d bytes dropped: it fails its check", nLength);
+}
+
+CChatView* CNotifyHandler::GetChat()
+{
+    CGameApp* app = GetGameApp();
+    IGameFramePanes* panes = app ? app->GetMainPanes() : nullptr;
+    return panes ? dynamic_cast<CChatView*>(panes->GetChatView()) : nullptr;
+}
+
+CAdvertView2* CNotifyHandler::GetAdvert()
+{
+    CGameApp* app = GetGameApp();
+    IRiloFramePanes* panes = app ? dynamic_cast<IRiloFramePanes*>(app->GetMainPanes()) : nullptr;
+    return panes ? panes->GetAdvertView() : nullptr;
+}
+
+void CNotifyHandler::ChatPlayerStarted(const ReadyNotice& notice)
+{
+    if (CChatView* chat = GetChat())
+        chat->ShowPlayerStarted(notice.nUserId);
+}
+
+void CNotifyHandler::ChatRoundStart()
+{
+    if (CChatView* chat = GetChat())
+        chat->ShowRoundStart();
+}
+
+void CNotifyHandler::ClickRankingRefresh()
+{
+    if (CAdvertView2* advert = GetAdvert())
+        advert->GetBrowser().ClickElement(kRankingRefresh);
+}
+
+void CNotifyHandler::AdvertText(const AdvertTextNotice& notice)
+{
+    CAdvertView2* advert = GetAdvert();
+    if (!advert || !advert->GetSafeHwnd())
+        return;
+    const size_t size = strnlen(notice.szText, sizeof notice.szText - 1) + 1;
+    char* copy = new (std::nothrow) char[size];
+    if (!copy)
+        return;
+    std::memcpy(copy, notice.szText, size - 1);
+    copy[size - 1] = 0;
+    if (!advert->PostMessage(WM_GAME_ADVERT_TEXT, reinterpret_cast<WPARAM>(copy)))
+        delete[] copy;
+}
+
+void CNotifyHandler::ChatLookPermission(const BYTE* body, int length)
+{
+    if (CChatView* chat = GetChat())
+        chat->ShowLookPermission(body, length);
 }
 
 CTableView* CNotifyHandler::GetTable()

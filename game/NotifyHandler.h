@@ -6,32 +6,41 @@
 #include "framework/GameNotifyHandler.h"
 #include "game/GameNotifyDispatch.h"
 
+class CAdvertView2;
+class CChatView;
 class CTableView;
 
 class CNotifyHandler : public CGameNotifyHandler, private IGameNotifySteps {
 public:
     void OnNotification(int nCode, const BYTE* pBody, int nLength) override;
+    // The framework's end of the table, then the leaving player's text in
+    // the game's box (10 s), then the main window is closed.
+    void OnTableOver(const BYTE* pBody, int nLength) override;
+    // The new table's start record: the steps of a round start.
+    void OnAfterRandomTable(const BYTE* pData, int nLength) override;
 
 private:
-    // The table pane when the main window's is the game's own.
+    // The panes when the main window's are the game's own.
     static CTableView* GetTable();
+    static CChatView* GetChat();
+    static CAdvertView2* GetAdvert();
 
     // IGameNotifySteps
-    void ChatPlayerStarted(const ReadyNotice& notice) override {}
+    void ChatPlayerStarted(const ReadyNotice& notice) override;
     void TablePlayerReady(const ReadyNotice& notice) override;
     void ApplyRoundStart(const StartInfoRecord& start) override;
-    void ChatRoundStart() override {}
+    void ChatRoundStart() override;
     void TableRoundStart() override;
-    void ClickRankingRefresh() override {}
+    void ClickRankingRefresh() override;
     void PlayerUpdateScores(const BYTE* body, int length) override;
     void TableRoundResult(const RoundResultRecord& result) override;
     void HideBadge() override;
     void SeatMarksClear() override;
-    void AdvertText(const AdvertTextNotice& notice) override {}
+    void AdvertText(const AdvertTextNotice& notice) override;
     BOOL IsLookAskRefused(int watcherId) override;
     void ShowLookCardRequest(int watcherId) override;
     void TableLookReply(const LookGrantedNotice& notice) override;
-    void ChatLookPermission(const BYTE* body, int length) override {}
+    void ChatLookPermission(const BYTE* body, int length) override;
     void TableCardsPlayed(const CardsPlayedNotice& notice) override;
     void TableCardsShown(const CardsShownNotice& notice) override;
     void TableHandUpdate(const HandUpdatedNotice& notice) override;

@@ -4,8 +4,14 @@
 #include "framework/FrameTexts.h"
 #include "framework/GameApp.h"
 #include "framework/GameConnection.h"
+#include "framework/GameMessages.h"
 #include "framework/GamePanes.h"
+#include "framework/HallFiles.h"
+#include "framework/SkinLibrary.h"
+#include "framework/SkinManager.h"
+#include "game/AdvertView2.h"
 #include "game/Connection.h"
+#include "game/RiloPanes.h"
 #include "game/TableDeal.h"
 #include "game/TableLayout.h"
 #include "game/TableRebuild.h"
@@ -23,6 +29,22 @@ const int kSoundSync = 0x0000;
 const int kSoundAsync = 0x0001;
 const char kButtonFace[] = "\xbf\xac\xcc\xe5\x5f\x47\x42\x32\x33\x31\x32";
 
+// The eight icon buttons with the skin's icons of the four that show.
+const struct {
+    UINT id;
+    const char* icon;
+} kIconButtons[] = {
+    {IDC_TABLE_BY_GROUP_SIZE, "count.ico"},
+    {IDC_TABLE_LOW_TO_HIGH, "arrow_right.ico"},
+    {IDC_TABLE_HIGH_TO_LOW, "arrow_left.ico"},
+    {IDC_TABLE_SPARE_4, nullptr},
+    {IDC_TABLE_SPARE_3, nullptr},
+    {IDC_TABLE_SPARE_2, nullptr},
+    {IDC_TABLE_SPARE_1, nullptr},
+    {IDC_TABLE_NEXT_SUIT, "color.ico"},
+};
+const char kDefaultSkinFolder[] = "skins\\skin1\\";
+
 const UINT kFontButtons[] = {IDC_TABLE_START, IDC_TABLE_PLAY, IDC_TABLE_PASS, IDC_TABLE_SOLO_1, IDC_TABLE_SOLO_2,
     IDC_TABLE_SOLO_0, IDC_TABLE_ASK_LOOK, IDC_TABLE_AUTO_ON, IDC_TABLE_AUTO_OFF};
 
@@ -32,6 +54,12 @@ ITableRequests* Requests()
 {
     CGameApp* app = GetGameApp();
     return app ? dynamic_cast<ITableRequests*>(app->GetConnection()) : nullptr;
+}
+// The application's table state when it keeps one, else the fallback.
+CTableState& AppTableState(CTableState& fallback)
+{
+    IRiloAppParts* parts = dynamic_cast<IRiloAppParts*>(GetGameApp());
+    return parts ? parts->GetTableState() : fallback;
 }
 } // namespace
 
@@ -47,6 +75,7 @@ BEGIN_MESSAGE_MAP(CTableView, CGameTableView)
     ON_WM_MOUSEMOVE()
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
     ON_BN_CLICKED(IDC_TABLE_START, OnBtnStart)
     ON_BN_CLICKED(IDC_TABLE_PLAY, OnBtnPlay)
     ON_BN_CLICKED(IDC_TABLE_PASS, OnBtnPass)
@@ -63,7 +92,10 @@ BEGIN_MESSAGE_MAP(CTableView, CGameTableView)
 END_MESSAGE_MAP()
 
 CTableView::CTableView()
-    : CGameTableView(IDD_TABLE_VIEW), m_settings(), m_ctl(m_area, m_state, TablePorts{this, this, this, this, this, this})
+    : CGameTableView(IDD_TABLE_VIEW),
+      m_state(AppTableState(m_ownState)),
+      m_settings(),
+      m_ctl(m_area, m_state, TablePorts{this, this, this, this, this, this})
 {
     m_settings.nBankerColor = DEFAULT_BANKER_COLOR;
     m_crBackground = kTableColour;
@@ -77,6 +109,21 @@ CTableView::~CTableView()
 }
 
 CGameApp* CTableView::App() { return GetGameApp(); }
+
+CAdvertView2* CTableView::AdvertPane()
+{
+    CGameApp* app = App();
+    IRiloFramePanes* panes = app ? dynamic_cast<IRiloFramePanes*>(app->GetMainPanes()) : nullptr;
+    return panes ? panes->GetAdvertView() : nullptr;
+}
+
+const GameSettings& CTableView::GetSettings() const { return const_cast<CTableView*>(this)->Settings(); }
+
+GameSettings& CTableView::Settings()
+{
+    IRiloAppParts* parts = dynamic_cast<IRiloAppParts*>(App());
+    return parts ? parts->GetGameSettings() : m_settings;
+}
 
 void CTableView::CreateFonts()
 {
@@ -105,12 +152,41 @@ void CTableView::OnInitialUpdate()
             button->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_buttonFont.GetSafeHandle()), TRUE);
     if (CWnd* focus = Button(IDC_TABLE_FOCUS))
         focus->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_staticFont.GetSafeHandle()), TRUE);
+    for (int i = 0; i < 8; ++i)
+        if (m_iconButtons[i].SubclassDlgItem(kIconButtons[i].id, this)) {
+            GetSkinLibrary().RegisterButton(m_iconButtons[i].GetSafeHwnd());
+            m_iconButtons[i].SetFlat(FALSE);
+        }
     m_painter.LoadPictures(AfxGetResourceHandle());
+    if (App())
+        m_painter.LoadCards(GetHallFolder() + "qvcardres.dll");
     m_painter.SetBackground(m_crBackground, m_hBackground);
     m_pile.InitSlots();
     m_area.InitPlayedSlots();
     m_area.InitHandSlots();
     m_seats.ResetClock();
+}
+
+void CTableView::LoadSkin()
+{
+    CGameApp* app = App();
+    CSkinManager* manager = app ? app->GetSkinManager() : nullptr;
+    m_crBackground = manager ? manager->GetColor("CommColors", "TableColor", kTableColour) : kTableColour;
+    CSkinLibrary& skins = GetSkinLibrary();
+    m_hBackground = skins.GetBitmap("TableCloth");
+    for (int i = 0; i < 8; ++i)
+        if (kIconButtons[i].icon)
+            m_iconButtons[i].SetIcon(skins.LoadIcon(kIconButtons[i].icon), nullptr);
+    const CString folder = (app ? app->GetExeFolder() : CString()) + kDefaultSkinFolder;
+    for (int i = 0; i < 4; ++i) {
+        CString name;
+        name.Format("waitsolo%d.png", i);
+        m_waitFrames[i].Load(folder + name);
+    }
+    m_painter.LoadBannerPicture(folder + "noselected.bmp");
+    m_painter.SetBackground(m_crBackground, m_hBackground);
+    if (m_hWnd)
+        Invalidate();
 }
 
 // ---- painting
@@ -125,7 +201,9 @@ TableScene CTableView::Scene()
     scene.bBadge = m_bBadge;
     scene.bAutoPlay = m_ctl.IsAutoPlay();
     scene.bWatching = IsWatching();
-    scene.crBanker = static_cast<COLORREF>(m_settings.nBankerColor);
+    scene.crBanker = static_cast<COLORREF>(GetSettings().nBankerColor);
+    if (m_bSoloWait)
+        scene.pWaitFrame = &m_waitFrames[m_nSoloWaitFrame & 3];
     return scene;
 }
 
@@ -226,7 +304,7 @@ void CTableView::StartDeal()
 
 void CTableView::OnDealFinished()
 {
-    const DealFinish finish = FinishDeal(m_state, m_settings.nSortFlag, m_area, m_seats, m_pile);
+    const DealFinish finish = FinishDeal(m_state, GetSettings().nSortFlag, m_area, m_seats, m_pile);
     PlaySound(static_cast<int>(finish.nSound), FALSE);
     m_bBadge = TRUE;
     m_nSlide = finish.nSlide;
@@ -251,6 +329,8 @@ void CTableView::ShowTableState()
     TableRebuildPlan plan;
     PlanTableRebuild(m_state.GetRecord(), GetChairNo(), IsWatching(), plan);
     ApplyTableRebuild(plan, m_area, m_seats, m_pile);
+    SetAdvertValues(m_state.GetRecord().anLastRound, m_state.GetRecord().anTotals);
+    RefreshScoreList();
     if (plan.nStage == REBUILD_DEAL_FINISHED) {
         OnDealFinished();
         return;
@@ -409,7 +489,7 @@ void CTableView::ShowSortButtons(BOOL bShow)
     ShowButton(IDC_TABLE_HIGH_TO_LOW, bShow);
     ShowButton(IDC_TABLE_LOW_TO_HIGH, bShow);
     ShowButton(IDC_TABLE_BY_GROUP_SIZE, bShow);
-    if (bShow && m_settings.nSortFlag == SORT_FLAG_LOW_TO_HIGH) {
+    if (bShow && GetSettings().nSortFlag == SORT_FLAG_LOW_TO_HIGH) {
         ShowButton(IDC_TABLE_LOW_TO_HIGH, FALSE);
         ShowButton(IDC_TABLE_HIGH_TO_LOW, TRUE);
     } else {
@@ -493,7 +573,7 @@ void CTableView::SortMine(int mode)
         m_area.SortByGroupSize(SEAT_ME);
     else
         m_area.SortHighToLow(SEAT_ME);
-    m_settings.nSortFlag = mode;
+    Settings().nSortFlag = mode;
     RedrawSeatArea(SEAT_ME);
 }
 
@@ -513,7 +593,7 @@ void CTableView::OnSortLowToHigh()
 
 void CTableView::OnSortByGroupSize()
 {
-    if (m_settings.nSortFlag == SORT_FLAG_BY_GROUP_SIZE)
+    if (GetSettings().nSortFlag == SORT_FLAG_BY_GROUP_SIZE)
         return;
     SortMine(SORT_FLAG_BY_GROUP_SIZE);
 }
@@ -778,6 +858,27 @@ void CTableView::ShowMessage(LPCSTR text)
         app->ShowGameMessage(text, TEXT_BOX_OK, TEXT_BOX_CANCEL, 0, MB_ICONWARNING, 0, 0, TRUE, TRUE);
 }
 
+void CTableView::SetAdvertValues(const int* lastRound4, const int* totals4)
+{
+    CAdvertView2* advert = AdvertPane();
+    if (!advert)
+        return;
+    if (!lastRound4 || !totals4) {
+        advert->ClearScores();
+        return;
+    }
+    for (int chair = 0; chair < RILO_SEATS; ++chair) {
+        advert->SetLastRound(chair, lastRound4[chair]);
+        advert->SetTotal(chair, totals4[chair]);
+    }
+}
+
+void CTableView::RefreshScoreList()
+{
+    if (CAdvertView2* advert = AdvertPane())
+        advert->RefreshScoreList();
+}
+
 void CTableView::ShowChatText(LPCSTR text)
 {
     CGameApp* app = App();
@@ -901,10 +1002,11 @@ int CTableView::RequestTableStatus()
     ITableRequests* net = Requests();
     if (!net || net->RequestTableStatus() != 1)
         return 0;
-    // The connection fills the application's copy; the table works on its own.
+    // The connection wrote the reply's bytes into the application's record;
+    // read back through the record's checks (the same record is fine).
     CGameApp* app = App();
     const BYTE* status = app ? app->GetTableStatus() : nullptr;
-    if (status && status != reinterpret_cast<const BYTE*>(&m_state.GetRecord()))
+    if (status)
         m_state.SetRecord(status, RILO_TABLE_STATUS_SIZE);
     return 1;
 }

@@ -8,16 +8,21 @@
 #pragma once
 #include "afx/AfxButton.h"
 #include "afx/AfxStatic.h"
+#include "controls/ImageButton.h"
 #include "framework/GameTableView.h"
+#include "framework/SkinImage.h"
 #include "game/CardArea.h"
 #include "game/DealPile.h"
 #include "game/GameSettings.h"
+#include "game/PlayerView.h"
+#include "game/RiloAppParts.h"
 #include "game/ResultDlg.h"
 #include "game/SeatState.h"
 #include "game/TableController.h"
 #include "game/TablePainter.h"
 #include "game/TableState.h"
 
+class CAdvertView2;
 class CGameApp;
 
 class CTableView : public CGameTableView,
@@ -27,7 +32,8 @@ class CTableView : public CGameTableView,
                    public ITableTimers,
                    public ITableSounds,
                    public ITableWindow,
-                   public IResultDlgOwner {
+                   public IResultDlgOwner,
+                   public IMyHandCount {
     DECLARE_DYNCREATE(CTableView)
 public:
     enum {
@@ -44,14 +50,22 @@ public:
 
     // The card library's path and the application's settings (sort flag).
     BOOL LoadCards(LPCSTR libraryPath) { return m_painter.LoadCards(libraryPath); }
-    void SetSettings(const GameSettings& settings) { m_settings = settings; }
-    const GameSettings& GetSettings() const { return m_settings; }
+    // The skin's colour, cloth, sort icons and pictures; the frame calls it
+    // whenever the skin changes.
+    void LoadSkin();
+
+    // The application's settings, the pane's defaults without them.
+    const GameSettings& GetSettings() const;
+    GameSettings& Settings();
 
     CTableController& Controller() { return m_ctl; }
     CTableState& State() { return m_state; }
     CCardArea& Area() { return m_area; }
     CSeatState& Seats() { return m_seats; }
     CResultDlg* GetResultDialog() const { return m_pResultDlg; }
+    // The open result dialog's window destroyed and forgotten (the dialog
+    // deletes itself); the frame's close and a new result take this road.
+    void DestroyResultDialog();
 
     // ---- IGameTablePane hooks
     void OnPlayerEnter(const PlayerRecord* pRecord) override;
@@ -135,8 +149,8 @@ public:
     void FlashIfNotForeground() override;
     BOOL IsResultDialogOpen() const override { return m_pResultDlg != nullptr; }
     void ShowResultDialog(LPCSTR title, const int* scores4) override;
-    void SetAdvertValues(const int* lastRound4, const int* totals4) override {}
-    void RefreshScoreList() override {}
+    void SetAdvertValues(const int* lastRound4, const int* totals4) override;
+    void RefreshScoreList() override;
     void ShowMessage(LPCSTR text) override;
     void ShowChatText(LPCSTR text) override;
     void PostCloseMain() override;
@@ -144,12 +158,15 @@ public:
     void CloseConnection() override;
     void GetRequestHead(RequestHead* head) const override;
     int GetUserId() const override;
-    BOOL IsSelectSame() const override { return m_settings.nSelectSame != 0; }
+    BOOL IsSelectSame() const override { return GetSettings().nSelectSame != 0; }
     BOOL IsResumedGame() const override;
     BOOL IsHallOption2Bit1() const override;
     int GetHandOffField9() const override;
     void GetSeatDisplayName(int chair, CString* name) const override;
     void ClearSeatedName(int chair) override;
+
+    // ---- IMyHandCount
+    int CountMyHand() const override { return m_area.CountHand(SEAT_ME); }
 
     // ---- IResultDlgOwner
     void OnResultDlgClosed(CResultDlg* pDlg) override;
@@ -166,6 +183,11 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnGameEntered(WPARAM, LPARAM)
+    {
+        m_ctl.OnGameEntered();
+        return 0;
+    }
     afx_msg void OnBtnStart() { m_ctl.OnBtnStart(); }
     afx_msg void OnBtnPlay() { m_ctl.OnBtnPlay(); }
     afx_msg void OnBtnPass() { m_ctl.OnBtnPass(); }
@@ -183,6 +205,7 @@ protected:
 
 private:
     static CGameApp* App();
+    static CAdvertView2* AdvertPane();
     TableScene Scene();
     // Runs one of the painter's partial repaints on a DC of the window.
     template <class Repaint>
@@ -199,16 +222,18 @@ private:
     void GetSoloWaitRect(CRect& out) const;
     void GetBannerRect(CRect& out) const;
     void LayoutButtons(int cx, int cy);
-    void DestroyResultDialog();
 
     CCardArea m_area;
     CSeatState m_seats;
     CDealPile m_pile;
-    CTableState m_state;
+    CTableState m_ownState;   // used when the application keeps none
+    CTableState& m_state;
     CTablePainter m_painter;
-    GameSettings m_settings;
+    GameSettings m_settings; // used when the application keeps none
     CTableController m_ctl;
     CResultDlg* m_pResultDlg = nullptr;
+    CImageButton m_iconButtons[8];
+    CSkinImage m_waitFrames[4];
     CFont m_buttonFont;
     CFont m_staticFont;
     BOOL m_bDealing = FALSE;

@@ -13,6 +13,7 @@
 // Icons.
 #define IDI_PROGRAM 151        // 32 x 32 and 16 x 16; also the portrait of last resort
 #define IDI_FACE_BUTTON 152    // 16 x 16, the chat's emoticon button
+#define IDI_MAIN_FRAME 128     // the program's icon again, as the document template names it
 
 // Sounds: resources of type "sound" holding PCM WAV data. 2005 (a chair lays
 // its cards open) has no resource on purpose: it is silent.

@@ -89,6 +89,10 @@
 
 // The card table's form: its buttons and the focus static.
 #define IDD_TABLE_VIEW 140
+// The game's document template (caption and icon) and the main frame's dialog bar.
+#define IDR_MAINFRAME 128
+#define IDD_GAME_DIALOG_BAR 141
+#define IDC_DIALOG_BAR_BUTTON 1046
 #define IDC_TABLE_START 1046
 #define IDC_TABLE_PLAY 1048
 #define IDC_TABLE_PASS 1049

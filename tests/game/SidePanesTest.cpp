@@ -7,6 +7,8 @@
 #include "game/GameNotifications.h"
 #include "game/LookPermission.h"
 #include "game/OperateLayout.h"
+#include "game/SkinManager2.h"
+#include "tests/framework/FakeSkinHost.h"
 
 #include <doctest.h>
 
@@ -292,4 +294,20 @@ TEST_CASE("An advert text is kept only whole and only as an address the client m
     std::vector<char> block(longest.begin(), longest.end());
     block.push_back('x');
     CHECK_FALSE(AcceptAdvertText(block.data(), url));
+}
+
+TEST_CASE("The operation bar's skin values: the skin's, else 0 and 4")
+{
+    CFakeSkinHost host;
+    host.AddSkin("skin1", "[DLGBAR]\r\nBTNTopOffset=7\r\nBTNInterval=9\r\n");
+    host.AddSkin("skin2", "[DLGBAR]\r\nBTNWidth=60\r\n");
+    CSkinManager2 skins(host);
+    CHECK(skins.GetButtonTopOffset() == 0); // no skin yet
+    CHECK(skins.GetButtonInterval() == 4);
+    skins.LoadSkin();
+    CHECK(skins.GetButtonTopOffset() == 7);
+    CHECK(skins.GetButtonInterval() == 9);
+    skins.SetPath("C:\\Game\\skins\\skin2\\skin.ini");
+    CHECK(skins.GetButtonTopOffset() == 0);
+    CHECK(skins.GetButtonInterval() == 4);
 }

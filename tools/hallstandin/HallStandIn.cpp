@@ -14,6 +14,7 @@
 //                           Share\Image\portrait\, Share\Image\face\ and Share\advert\ -> ok FOLDER
 //   proxy NEED PORT SOCK HOST USER PWD   [PROXY] of <hall>RuvuZovi.ini ("-" for an empty text)
 //   file RELATIVE HEX       writes <hall>RELATIVE
+//   copy PATH RELATIVE      copies the file PATH to <hall>RELATIVE (the card-face library)
 //   whitelist HOST...       <hall>Share\advert\domain.dat: one record per host, enciphered
 //                           with the whitelist key
 //   start EXE RECORD...     CreateProcess(EXE, "\"RECORD\"") as the hall starts a game -> ok PID
@@ -485,6 +486,12 @@ std::string Run(const std::string& line, bool* quit)
             return "err setup first";
         MakeFolders(g.hallFolder + a[1]);
         return WriteFileBytes(g.hallFolder + a[1], Unhex(a[2])) ? "ok" : "err write";
+    }
+    if (c == "copy" && n == 3) {
+        if (g.hallFolder.empty())
+            return "err setup first";
+        MakeFolders(g.hallFolder + a[2]);
+        return CopyFileA(a[1].c_str(), (g.hallFolder + a[2]).c_str(), FALSE) ? "ok" : "err copy";
     }
     if (c == "whitelist")
         return Whitelist(std::vector<std::string>(a.begin() + 1, a.end()));
