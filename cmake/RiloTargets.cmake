@@ -41,13 +41,13 @@ function(rilo_library name)
   endif()
 endfunction()
 
-# rilo_test(name SOURCES ... LIBS ... [WIN32_ONLY] [GUI] [LOCK] [TIMEOUT s])
+# rilo_test(name SOURCES ... LIBS ... [WIN32_ONLY] [GUI] [LOCK] [TIMEOUT s] [SCREEN WxHxD])
 # A test runs natively, or under Wine through the emulator wrapper in the cross build.
 # GUI tests, and LOCK tests (they touch the wineserver's shared cursor, focus
 # or system colours), get a Wine session of their own: a copy of the prefix,
 # a wineserver and an X display (tools/wine-session.sh), so they run side by side.
 function(rilo_test name)
-  cmake_parse_arguments(A "WIN32_ONLY;GUI;LOCK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIN32_ONLY;GUI;LOCK" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(A_WIN32_ONLY AND NOT WIN32)
     return()
   endif()
@@ -68,6 +68,10 @@ function(rilo_test name)
     set(limit ${A_TIMEOUT})
     if(A_GUI)
       list(APPEND env "RILO_TEST_GUI=1")
+    endif()
+    if(A_SCREEN)
+      # The size of the X screen of the test's own session.
+      list(APPEND env "RILO_SCREEN=${A_SCREEN}")
     endif()
     if(A_GUI OR A_LOCK)
       list(APPEND env "RILO_TEST_OWN_SESSION=1")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts Xvfb on a free display with evilwm on it; prints the display name and
 # leaves the pids in DIR/xvfb.pid and DIR/wm.pid.  Usage: xvfb-start.sh DIR
+# (RILO_SCREEN sets the screen, 1280x1024x24 by default.)
 # (evilwm's default font may be missing; "fixed" comes with xfonts-base.)
 set -u
 dir=$1
 : >"$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 </dev/null &
+Xvfb -displayfd 3 -screen 0 "${RILO_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 </dev/null &
 echo $! >"$dir/xvfb.pid"
 for _ in $(seq 1 200); do
   [ -s "$dir/display" ] && break

@@ -29,7 +29,11 @@ struct EnterSetup {
     int pollSeconds = 0;
     std::string noticeHost;
     bool watcher = false;
+    bool robots = false; // the server stand-in's robots at every other chair, not "Other" at chair 0
 };
+
+// The user id of the server stand-in's robot at a chair.
+inline int RobotUser(int chair) { return 9000 + chair; }
 
 inline PlayerRecord Record(int userId, int chair, bool watcher, const char* name)
 {
@@ -57,7 +61,13 @@ inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
     std::strncpy(info.noticeHost, setup.noticeHost.c_str(), sizeof info.noticeHost - 1);
     HallTableBlock block = {};
     block.tableNo = kTable;
-    std::vector<PlayerRecord> seated = {Record(kOtherUser, kOtherChair, false, "Other")};
+    std::vector<PlayerRecord> seated;
+    if (!setup.robots)
+        seated.push_back(Record(kOtherUser, kOtherChair, false, "Other"));
+    const char* robotNames[] = {"Robot0", "Robot1", "Robot2", "Robot3"};
+    for (int chair = 0; setup.robots && chair < 4; ++chair)
+        if (chair != kMyChair)
+            seated.push_back(Record(RobotUser(chair), chair, false, robotNames[chair]));
     std::vector<PlayerRecord> watchers;
     (setup.watcher ? watchers : seated).push_back(Record(kMyUser, kMyChair, setup.watcher, "Tester"));
     block.seatedCount = static_cast<i32>(seated.size());
@@ -79,6 +89,8 @@ inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
 struct FrameScenario : Scenario {
     std::string frame;
 
+    explicit FrameScenario(const std::string& modules = "framework") : Scenario(modules) {}
+
     // The record with the option words after the port (fields 12 to 14).
     std::string FullRecord(bool watcher, int optionWord2, const std::string& hallWindow = "")
     {
@@ -87,9 +99,9 @@ struct FrameScenario : Scenario {
             (watcher ? "1" : "0") + "|0|Harness|" + std::to_string(server.Port()) + "|0|" +
             std::to_string(optionWord2) + "|0";
     }
-    void StartFrame(const std::string& record)
+    void StartFrame(const std::string& record, const std::string& exe = HarnessExe())
     {
-        Start(record);
+        Start(record, exe);
         const std::string registered = hall.WaitLog("\"0x9105\"", 0, 20000);
         REQUIRE_FALSE(registered.empty());
         frame = std::to_string(Number(registered, "wParam"));

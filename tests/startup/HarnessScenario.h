@@ -77,7 +77,8 @@ struct Scenario {
     std::string pid;
     HANDLE hallProcess = nullptr;
 
-    Scenario()
+    // The server stand-in with its modules (the game's table: "framework table").
+    explicit Scenario(const std::string& modules = "framework")
     {
         WSADATA wsa;
         REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
@@ -87,7 +88,7 @@ struct Scenario {
         hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
         REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
         REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
-        REQUIRE(server.StartWithProductKey("framework", 90));
+        REQUIRE(server.StartWithProductKey(modules, 120));
     }
     ~Scenario()
     {

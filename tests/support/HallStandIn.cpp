@@ -1,5 +1,6 @@
 #include "tests/support/HallStandIn.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace hallstandin {
@@ -70,17 +71,52 @@ std::string CHallStandIn::WaitLog(const std::string& text, size_t from, DWORD ti
     return "";
 }
 
-CHallStandIn::Control CHallStandIn::Child(const std::string& parent, int id)
+namespace {
+bool StartsItem(const std::string& word)
 {
-    for (const std::string& w : Words(Command("children " + parent))) {
-        std::vector<std::string> parts;
-        for (size_t at = 0; at <= w.size();) {
-            const size_t end = w.find(':', at);
-            parts.push_back(w.substr(at, end == std::string::npos ? std::string::npos : end - at));
-            at = end == std::string::npos ? w.size() + 1 : end + 1;
-        }
-        if (parts.size() == 4 && std::atoi(parts[1].c_str()) == id)
-            return Control{parts[0], id, parts[2], parts[3]};
+    size_t at = 0;
+    while (at < word.size() && isdigit(static_cast<unsigned char>(word[at])))
+        ++at;
+    if (at == 0 || at >= word.size() || word[at] != ':')
+        return false;
+    ++at;
+    if (at < word.size() && word[at] == '-')
+        ++at;
+    const size_t digits = at;
+    while (at < word.size() && isdigit(static_cast<unsigned char>(word[at])))
+        ++at;
+    return at > digits && at < word.size() && word[at] == ':';
+}
+} // namespace
+
+std::vector<CHallStandIn::Control> CHallStandIn::Children(const std::string& parent)
+{
+    // HWND:ID:CLASS:TEXT-HEX, where a class name may hold blanks and colons.
+    std::vector<std::string> items;
+    const std::vector<std::string> words = Words(Command("children " + parent));
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (StartsItem(words[i]) || items.empty())
+            items.push_back(words[i]);
+        else
+            items.back() += " " + words[i];
     }
+    std::vector<Control> out;
+    for (const std::string& item : items) {
+        const size_t first = item.find(':');
+        const size_t second = item.find(':', first + 1);
+        const size_t last = item.rfind(':');
+        if (first == std::string::npos || second == std::string::npos || last <= second)
+            continue;
+        out.push_back(Control{item.substr(0, first), std::atoi(item.substr(first + 1, second - first - 1).c_str()),
+            item.substr(second + 1, last - second - 1), item.substr(last + 1)});
+    }
+    return out;
+}
+
+CHallStandIn::Control CHallStandIn::Child(const std::string& parent, int id, const std::string& className)
+{
+    for (const Control& c : Children(parent))
+        if (c.id == id && (className.empty() || c.className == className))
+            return c;
     return Control();
 }

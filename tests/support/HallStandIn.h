@@ -27,8 +27,12 @@ public:
         std::string className;
         std::string textHex;
     };
-    // The child of parent with the control id; an empty window when there is none.
-    Control Child(const std::string& parent, int id);
+    // Every window below parent (children, their children and so on), in
+    // the order the system lists them.
+    std::vector<Control> Children(const std::string& parent);
+    // The first window below parent with the control id (and the class, when
+    // given); an empty window when there is none.
+    Control Child(const std::string& parent, int id, const std::string& className = "");
 
 private:
     std::string m_window;
