@@ -9,7 +9,9 @@ A client whose enter request (framework.py) carries the watcher flag watches
 the chair it names, beside that chair's player: it gets every notification
 of the table, its round start without cards, and the watched hand only once
 the player allowed it (look request, permission; then a hand update after
-each of the player's plays, until a forbid).
+each of the player's plays, until a forbid). The holder of cards 39 and 50
+chooses once, before its first turn ends: choice 1 declares the solo (every
+client is told; the round then counts four times), 2 and 0 decline.
 
     install(server)    handlers of the game's requests and the control commands below
 
