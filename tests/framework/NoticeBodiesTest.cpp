@@ -2,41 +2,19 @@
 // it pushes must pass our checks and read back as it was asked for.
 #include "framework/GameNotifyRules.h"
 
+#include "tests/support/StandInScript.h"
+
 #include <doctest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-struct Built {
-    int code = 0;
-    std::vector<BYTE> body;
-};
+using standin::Built;
 
-Built FromStandIn(const std::string& arguments)
-{
-    const std::string command = "/usr/bin/python3 " RILO_ROOT "/tools/standin/notices.py " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    REQUIRE(pipe != nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    REQUIRE(pclose(pipe) == 0);
-    std::istringstream in(out);
-    Built built;
-    std::string hex;
-    in >> built.code >> hex;
-    for (size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
-        built.body.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return built;
-}
+Built FromStandIn(const std::string& arguments) { return standin::RunScript("notices", arguments); }
 
-int Length(const Built& b) { return static_cast<int>(b.body.size()); }
-const BYTE* Body(const Built& b) { return b.body.empty() ? nullptr : b.body.data(); }
+int Length(const Built& b) { return b.Length(); }
+const BYTE* Body(const Built& b) { return b.Body(); }
 } // namespace
 
 TEST_CASE("Every notification the stand-in pushes passes the check with the fields it was given")

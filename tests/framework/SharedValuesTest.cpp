@@ -1,6 +1,7 @@
 // The test peers take the shared values from the product's own source file:
 // what the server stand-in's reader finds there is what the client uses.
 #include "framework/SharedValues.h"
+#include "tests/support/StandInScript.h"
 
 #include <doctest.h>
 
@@ -20,18 +21,7 @@ std::string Hex(const BYTE* p, size_t n)
     return s;
 }
 
-std::string PeerReading()
-{
-    FILE* pipe = popen("/usr/bin/python3 " RILO_ROOT "/tools/standin/shared.py", "r");
-    REQUIRE(pipe != nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    CHECK(pclose(pipe) == 0);
-    return out;
-}
+std::string PeerReading() { return standin::Output("/usr/bin/python3 " RILO_ROOT "/tools/standin/shared.py"); }
 }
 
 TEST_CASE("the stand-ins read the values the client uses, from the same file")

@@ -263,7 +263,8 @@ TEST_CASE("The table status for a resync, refused on request; a play handed back
     CHECK(reply.body.size() == RILO_TABLE_STATUS_SIZE);
     CHECK(status.nRound == 1);
     CHECK(status.nCurrentChair == 0);
-    CHECK(status.dwStatus == 0x101u);
+    CHECK(status.dwStatus == 0x8101u); // chair 3 holds cards 39 and 50 and has not had its turn
+    CHECK(status.nSoloChair == 3);
     CHECK(status.nTurnSeconds == 20);
     CHECK(status.nPlaysSinceLead == 0);
     for (int c = 0; c < 4; ++c)

@@ -3,6 +3,7 @@
 // decodes what the other made.
 #include "foundation/net/NetFrameAssembler.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/StandInScript.h"
 
 #include <doctest.h>
 
@@ -23,14 +24,7 @@ std::string Run(const std::string& args, const std::vector<BYTE>* input = nullpt
         std::ofstream(inputPath) << Hex(*input);
         command += " <" + inputPath;
     }
-    FILE* pipe = popen(command.c_str(), "r");
-    REQUIRE(pipe != nullptr);
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    CHECK(pclose(pipe) == 0);
+    const std::string out = standin::Output(command);
     if (!inputPath.empty())
         std::remove(inputPath.c_str());
     return out;

@@ -51,6 +51,8 @@ flood ID N S            push messages of N pattern bytes to the current client w
                         for S seconds (or until the connection breaks) -> ok
 backlog                 a listener with a full backlog -> ok PORT
 greet HEX               later clients get these bytes first and send no start block
+on N COMMAND...         COMMAND about client N (from 1) instead of the current (last) one,
+                        for example "on 1 request 3 2000" or "on 2 write msg:211300:-"
 load MODULE             MODULE.install(server): handlers of a test suite's messages
                         (a module may add commands of its own, listed in its docstring)
 quit
@@ -131,9 +133,21 @@ class Control:
     def session(self):
         return self.server.client()
 
+    def on(self, number, words):
+        found = self.server.wait_session(number, 5.0)
+        if not found:
+            return "err no client %d" % number
+        self.server.pinned = found
+        try:
+            return self.run(words)
+        finally:
+            self.server.pinned = None
+
     def run(self, words):
         cmd, args = words[0], words[1:]
         s = self.server
+        if cmd == "on":
+            return self.on(int(args[0]), args[1:])
         if cmd == "session":
             found = s.wait_session(int(args[0]), int(args[1]) / 1000.0)
             return "ok %d" % found.number if found else "err timeout"

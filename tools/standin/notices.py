@@ -6,7 +6,7 @@ request (installed with the framework module, or "load notices"):
 Numbers are decimal; texts are hex bytes (code page 936, "-" for none) and
 get their NUL; lists are comma-separated. Fields not given are 0.
 
-  table-over
+  table-over       chair forced score silver   (the player who left; forced 1: a forced exit)
   player-left      uid chair table
   player-entered   uid chair table portrait silver level score seconds name second
   watcher-left     uid
@@ -146,7 +146,8 @@ def out_of_hours(a):
 
 
 BUILDERS = {
-    "table-over": lambda a: b"",
+    "table-over": lambda a: bytes(ints(28, [(4, a.num("chair")), (8, a.num("forced")), (20, a.num("score")),
+                                            (24, a.num("silver"))])),
     "player-left": lambda a: bytes(ints(32, [(0, a.num("uid")), (4, a.num("chair")), (28, a.num("table"))])),
     "player-entered": player_entry,
     "watcher-left": lambda a: bytes(ints(4, [(0, a.num("uid"))])),

@@ -8,9 +8,11 @@ Python API (later test suites add the framework's and the game's messages):
     server.handle(REQ_CODE, fn)              # fn(session, request) answers a request code
     server.commands[NAME] = fn               # fn(words) answers a control command of a module
     server.checks[REQ_CODE] = fn             # fn(request): a fault recorded in errors, or None
+    server.observe(REQ_CODE, fn)             # fn(session, request) sees the request before its handler
     server.start()                           # accept thread; server.port is the port
     session = server.wait_session(1, 5.0)    # the first client, its start block read
     session.push(NTF_CODE, body)             # a server message
+    server.pinned = session                  # server.client() names it, not the last one ("on N")
     session.reply(request, RES_CODE, body)   # a reply carrying the request's serial
     session.send(session.message(...) + ...) # several messages in one TCP write
     server.stop()
@@ -191,6 +193,8 @@ class Session:
                 self.errors.append(fault)
             self.requests.append(request)
             self.server.changed.notify_all()
+        for observer in self.server.observers.get(request.id, ()):
+            observer(self, request)
         handler = self.server.handlers.get(request.id, self.server.default_handler)
         handler(self, request)
 
@@ -208,8 +212,10 @@ class StandIn:
         self.handlers = {}
         self.commands = {}         # control commands that loaded modules add: name -> fn(words)
         self.checks = {}           # request id -> fn(request): a fault text or None
+        self.observers = {}        # request id -> [fn(session, request)], whoever answers it
         self.default_handler = echo
         self.sessions = []
+        self.pinned = None         # the session that client() names instead of the last one
         self.changed = threading.Condition()
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -220,6 +226,9 @@ class StandIn:
 
     def handle(self, message_id, fn):
         self.handlers[message_id] = fn
+
+    def observe(self, message_id, fn):
+        self.observers.setdefault(message_id, []).append(fn)
 
     def start(self):
         t = threading.Thread(target=self._accept, daemon=True)
@@ -253,8 +262,11 @@ class StandIn:
                 self.changed.wait(left)
 
     def client(self, timeout=5.0):
-        """The current session. A client whose connect has just returned may
-        not be accepted yet, so this waits for one a little."""
+        """The current session: the pinned one, else the last. A client whose
+        connect has just returned may not be accepted yet, so this waits for
+        one a little."""
+        if self.pinned:
+            return self.pinned
         session = self.wait(lambda: self.sessions[-1] if self.sessions else None, timeout)
         if session is None:
             raise ValueError("no client yet")

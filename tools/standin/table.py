@@ -5,7 +5,18 @@ plays and passes, tells the others, acts for a chair whose time ran out when
 a forced request arrives, and ends the round with its result. Its rules are
 its own (cards.py).
 
+A client whose enter request (framework.py) carries the watcher flag watches
+the chair it names, beside that chair's player: it gets every notification
+of the table, its round start without cards, and the watched hand only once
+the player allowed it (look request, permission; then a hand update after
+each of the player's plays, until a forbid). The holder of cards 39 and 50
+chooses once, before its first turn ends: choice 1 declares the solo (every
+client is told; the round then counts four times), 2 and 0 decline.
+
     install(server)    handlers of the game's requests and the control commands below
+
+Run as a script (table.py NAME KEY=VALUE...) it prints the code and the body (hex)
+of a notification of table-push (hand-updated with its ids given).
 
 Control commands (one line each, answers "ok ..." or "err ..."):
   table-config KEY=VALUE...  seed=N (deals), turn=S (turn seconds sent), first-turn=S (the
@@ -22,20 +33,41 @@ Control commands (one line each, answers "ok ..." or "err ..."):
                              it follows and whether that one beats it (1, -1, -2; "L" on a lead)
   table-round                -> ok ROUND OVER CURRENT LEAD
   table-faults               -> ok N TEXT|TEXT...  what clients sent wrongly, refusals included
+  table-watchers             -> ok N CHAIR:USER:ALLOWED ...  the watchers in the order they entered
+  table-push NAME KEY=VALUE... [to=all|pCHAIR|wCHAIR]  -> ok CODE LENGTH SESSIONS
+                             pushes one notification to every client (the default), the player
+                             of a chair or the watchers of a chair. Numbers decimal, lists
+                             comma-separated, texts hex (code page 936):
+      cards-shown chair=C ids=A,B,...          the chair lays these cards open
+      hand-updated chair=C [ids=A,B,...|-] [count=N]  the chair's hand: the ids given, or its
+                                               current cards; count (default: the number of
+                                               ids) may differ from them
+      seat-marks-clear                         no body
+      advert-text text=HEX                     the text at offset 32
+      any name of notices.py, for example
+      table-over chair=C forced=0|1 score=N silver=N
 """
 
-import random
-import struct
-import threading
-import time
+import sys
 
-import cards
+sys.dont_write_bytecode = True  # also when run as a script: nothing written into the source tree
+
+import random  # noqa: E402
+import struct  # noqa: E402
+import threading  # noqa: E402
+import time  # noqa: E402
+
+import cards  # noqa: E402
+import framework  # noqa: E402
+import notices  # noqa: E402
 
 REQ_READY = 201160
 REQ_PLAY_CARDS = 221080
 REQ_PASS = 223000
 REQ_SOLO = 401003
 REQ_GET_TABLE_STATUS = 201140
+REQ_LOOK_CARDS = 221050
+REQ_ALLOW_LOOK = 221052
 RES_OK = 10
 RES_REQUEST_FAILED = 1010
 RES_CARDS_RETURNED = 221100
@@ -45,6 +77,13 @@ NTF_ROUND_RESULT = 211080
 NTF_CARDS_PLAYED = 221170
 NTF_PASSED = 223100
 NTF_SOLO_DECLARED = 401004
+NTF_SEAT_MARKS_CLEAR = 211300
+NTF_ADVERT_TEXT = 211400
+NTF_LOOK_CARDS_ASK = 221050
+NTF_LOOK_GRANTED = 221160
+NTF_CARDS_SHOWN = 221175
+NTF_HAND_UPDATED = 221200
+STATUS_SOLO = 0x8000
 
 ROBOT_USER = 9000   # the user id of the robot at chair c is ROBOT_USER + c
 BASE_SCORE = 1
@@ -82,6 +121,8 @@ class Table:
         self.marks = [0, 0, 0, 0]   # shown special cards per chair: 1 card 39, 2 card 50
         self.idle = set()
         self.seats = {}          # chair -> (session, user id, head)
+        self.watchers = []       # [chair, session, user id, head] in the order they entered
+        self.allowed = set()     # (chair, watcher's user id) that may see the chair's hand
         self.ready = set()
         self.round_number = 0
         self.round = None
@@ -104,9 +145,34 @@ class Table:
         return seat[1] if seat else ROBOT_USER + chair
 
     def push_all(self, code, data, skip=None):
+        """To every player but the one at chair skip, and to every watcher."""
         for chair, (session, _, _) in sorted(self.seats.items()):
             if chair != skip:
                 session.push(code, data)
+        for _, session, _, _ in self.watchers:
+            session.push(code, data)
+
+    def watcher(self, session, chair=None):
+        """The watcher entry of the session (of that chair), or None."""
+        for entry in self.watchers:
+            if entry[1] is session and chair in (None, entry[0]):
+                return entry
+        return None
+
+    def hand_body(self, chair, ids=None, count=None):
+        ids = sorted(self.round.hands[chair]) if ids is None else ids
+        count = len(ids) if count is None else count
+        width = max(13, len(ids))
+        return body(12 + 4 * width, [(4, chair), (8, count)], [(12, ids, width)])
+
+    def show_hand(self, chair, only=None):
+        """The chair's current hand to its watchers that may see it (or to one of them)."""
+        r = self.round
+        if not r or r.over or not r.hands[chair]:
+            return
+        for c, session, user, _ in self.watchers:
+            if c == chair and (chair, user) in self.allowed and only in (None, user):
+                session.push(NTF_HAND_UPDATED, self.hand_body(chair))
 
     def chair_of(self, session):
         for chair, (s, _, _) in self.seats.items():
@@ -125,6 +191,9 @@ class Table:
             chair = head[3]
             if not 0 <= chair < 4:
                 self.fault("ready from chair %d" % chair)
+                return
+            if self.watcher(session):
+                self.fault("ready from a watcher of chair %d" % chair)
                 return
             taken = self.seats.get(chair)
             if taken and taken[0] is not session:
@@ -162,11 +231,19 @@ class Table:
         self.deal_chair = (self.deal_chair + 3) % 4 if self.round_number > 1 else 0
         self.plays[self.round_number] = []
         solo = self.round.solo_holder if self.round.solo_holder is not None else -1
-        for chair, (session, _, _) in sorted(self.seats.items()):
-            session.push(NTF_ROUND_START, body(96, [
+
+        def start_info(own):
+            return body(96, [
                 (0, self.round_number), (4, 0), (8, BASE_SCORE), (12, self.round.current),
                 (16, self.deal_chair), (20, self.round.current), (24, self.turn_seconds),
-                (28, 4), (32, 2), (36, 0), (40, solo)], [(44, hands[chair], 13)]))
+                (28, 4), (32, 2), (36, 0), (40, solo)], [(44, own, 13)])
+        for chair, (session, _, _) in sorted(self.seats.items()):
+            session.push(NTF_ROUND_START, start_info(hands[chair]))
+        # A watcher's start names no cards; an allowed one gets the hand next.
+        for _, session, _, _ in self.watchers:
+            session.push(NTF_ROUND_START, start_info([]))
+        for chair in range(4):
+            self.show_hand(chair)
         self.turn_started = time.monotonic()
         self.run_robots()
 
@@ -270,6 +347,65 @@ class Table:
                 return
             self.solo_choice(chair, choice)
 
+    def on_enter(self, session, request):
+        """Seats a watcher beside the chair it names; whoever answers the enter request."""
+        with self.lock:
+            data = request.body
+            if len(data) not in (108, 244) or words(data, 56, 1)[0] != 1:
+                return
+            user, room, table, chair = words(data, 0, 1) + words(data, 12, 3)
+            if not 0 <= chair < 4:
+                return self.fault("a watcher enters at chair %d" % chair)
+            self.watchers = [w for w in self.watchers if w[1] is not session]
+            self.watchers.append([chair, session, user, (user, room, table, chair)])
+
+    def check_head(self, what, entry, request, size):
+        """Whether a request's body has the size and the head of the sender's entry."""
+        data = request.body
+        if len(data) != size or request.reply_expected:
+            self.fault("%s of %d bytes, reply expected %d" % (what, len(data), request.reply_expected))
+            return False
+        head = tuple(words(data, 0, 4))
+        if head != tuple(entry):
+            self.fault("%s head %s against %s" % (what, head, tuple(entry)))
+            return False
+        return True
+
+    def on_look(self, session, request):
+        with self.lock:
+            chair = words(request.body, 12, 1)[0] if len(request.body) >= 16 else -1
+            entry = self.watcher(session, chair)
+            if not entry:
+                return self.fault("look request for chair %d from a client that does not watch it" % chair)
+            if not self.check_head("look request", entry[3], request, 32):
+                return
+            seat = self.seats.get(chair)
+            if not seat:
+                return self.fault("look request for chair %d, which a robot plays" % chair)
+            seat[0].push(NTF_LOOK_CARDS_ASK, request.body)
+
+    def on_allow(self, session, request):
+        with self.lock:
+            chair = words(request.body, 12, 1)[0] if len(request.body) >= 16 else -1
+            seat = self.seats.get(chair)
+            if not seat or seat[0] is not session:
+                return self.fault("look permission for chair %d from a client that is not its player" % chair)
+            if not self.check_head("look permission", seat[2], request, 40):
+                return
+            user, allow = words(request.body, 16, 2)
+            asking = [w for w in self.watchers if w[0] == chair and w[2] == user]
+            if not asking or allow not in (0, 1):
+                return self.fault("look permission %d for user %d, who does not watch chair %d" % (allow, user, chair))
+            if allow:
+                self.allowed.add((chair, user))
+            else:
+                self.allowed.discard((chair, user))
+            answer = request.body[:24] + bytes(16)
+            session.push(NTF_LOOK_GRANTED, answer)
+            for w in asking:
+                w[1].push(NTF_LOOK_GRANTED, answer)
+            self.show_hand(chair, only=user)
+
     def refuse(self, session, request):
         if request.reply_expected:
             session.reply(request, RES_REQUEST_FAILED, b"")
@@ -281,20 +417,26 @@ class Table:
                            % (len(request.body), request.reply_expected))
                 return self.refuse(session, request)
             chair = words(request.body, 12, 1)[0]
-            if self.seats.get(chair, (None,))[0] is not session:
+            watching = self.watcher(session, chair)
+            if self.seats.get(chair, (None,))[0] is not session and not watching:
                 self.fault("table status asked for chair %d" % chair)
                 return self.refuse(session, request)
             if self.status_fails:
                 return self.refuse(session, request)
-            session.reply(request, RES_OK, self.status(chair))
+            hidden = watching is not None and (chair, watching[2]) not in self.allowed
+            session.reply(request, RES_OK, self.status(chair, hidden))
 
-    def status(self, chair):
-        """The 300-byte table status as the chair sees it."""
+    def status(self, chair, hidden=False):
+        """The 300-byte table status as the chair sees it; hidden: without its cards (a watcher's)."""
         r = self.round
         running = r is not None and not r.over
         word = 0
+        solo = -1
         if running:
             word = 0x101 | (0 if r.lead else 0x200)
+            if r.solo_holder is not None and r.solo_holder not in r.first_turn_done and not self.solo_chosen:
+                solo = r.solo_holder
+                word |= STATUS_SOLO
         fields = [(0, self.round_number), (4, 0), (8, BASE_SCORE), (12, r.current if running else -1),
                   (16, word), (20, self.deal_chair), (24, self.first_player if r else -1),
                   (28, self.turn_seconds), (32, 4), (36, 2), (40, 0), (44, 0 if not running or r.lead else 1)]
@@ -305,14 +447,11 @@ class Table:
         else:
             fields += [(48, -1), (52, 0)]
             lists.append((56, [], 13))
-        solo = -1
-        if running and r.solo_holder is not None and r.solo_holder not in r.first_turn_done and not self.solo_chosen:
-            solo = r.solo_holder
         for c in range(4):
             fields += [(108 + 4 * c, len(r.hands[c]) if running else 0), (176 + 4 * c, self.marks[c] if running else 0),
                        (204 + 4 * c, 0), (220 + 4 * c, self.totals[c])]
         fields += [(192, 0), (196, 0), (200, solo)]
-        own = sorted(r.hands[chair]) if running else []
+        own = sorted(r.hands[chair]) if running and not hidden else []
         lists.append((124, own, 13))
         data = bytearray(body(300, fields, lists))
         for c in range(4):
@@ -367,6 +506,7 @@ class Table:
             (4, chair), (8, r.current), (12, int(r.lead)), (20, len(r.hands[chair])),
             (56, int(len(ids) == 1)), (60, int(was_lead)), (64, int(r.over)), (80, len(ids))], [(84, ids, 13)]),
             skip=skip)
+        self.show_hand(chair)
         if r.over:
             self.end_round()
 
@@ -461,6 +601,48 @@ class Table:
 
     # --- control ---
 
+    def notice(self, name, pairs):
+        """(code, body) of a notification that a test pushes."""
+        a = notices.Args(pairs)
+        if name == "cards-shown":
+            ids = [int(x) for x in a.items("ids")]
+            if len(ids) > 13:
+                raise ValueError("more than 13 cards")
+            return NTF_CARDS_SHOWN, body(136, [(4, a.num("chair")), (80, len(ids))], [(84, ids, 13)])
+        if name == "hand-updated":
+            given = a.values.get("ids")
+            if given is None and not self.round:
+                raise ValueError("no round, so no current hand")
+            ids = None if given is None else [int(x) for x in a.items("ids") if x != "-"]
+            count = a.num("count") if "count" in a.values else None
+            return NTF_HAND_UPDATED, self.hand_body(a.num("chair"), ids, count)
+        if name == "seat-marks-clear":
+            return NTF_SEAT_MARKS_CLEAR, b""
+        if name == "advert-text":
+            return NTF_ADVERT_TEXT, notices.text_at(32, a.text("text"))
+        return notices.build(name, pairs)
+
+    def targets(self, target):
+        players = [session for _, (session, _, _) in sorted(self.seats.items())]
+        if target == "all":
+            return players + [w[1] for w in self.watchers]
+        chair = int(target[1:])
+        if target[0] == "p" and chair in self.seats:
+            return [self.seats[chair][0]]
+        if target[0] == "w":
+            found = [w[1] for w in self.watchers if w[0] == chair]
+            if found:
+                return found
+        raise ValueError("no client for to=%s" % target)
+
+    def push_command(self, rest):
+        target = ([x[3:] for x in rest if x.startswith("to=")] or ["all"])[-1]
+        code, data = self.notice(rest[0], [x for x in rest[1:] if not x.startswith("to=")])
+        sessions = self.targets(target)
+        for session in sessions:
+            session.push(code, data)
+        return "ok %d %d %d" % (code, len(data), len(sessions))
+
     def command(self, args):
         cmd, rest = args[0], args[1:]
         with self.lock:
@@ -512,11 +694,16 @@ class Table:
                 return "ok %d %d %d %d" % (self.round_number, int(r.over), r.current, int(r.lead))
             if cmd == "table-faults":
                 return "ok %d %s" % (len(self.faults), "|".join(self.faults))
+            if cmd == "table-watchers":
+                listed = ["%d:%d:%d" % (c, user, int((c, user) in self.allowed)) for c, _, user, _ in self.watchers]
+                return " ".join(["ok %d" % len(listed)] + listed)
+            if cmd == "table-push":
+                return self.push_command(rest)
         raise ValueError("unknown command %r" % cmd)
 
 
 COMMANDS = ("table-config", "table-deal", "table-return", "table-status", "table-idle", "table-plays",
-            "table-round", "table-faults")
+            "table-round", "table-faults", "table-watchers", "table-push")
 
 
 def install(server):
@@ -526,7 +713,15 @@ def install(server):
     server.handle(REQ_PASS, table.on_pass)
     server.handle(REQ_SOLO, table.on_solo)
     server.handle(REQ_GET_TABLE_STATUS, table.on_status)
+    server.handle(REQ_LOOK_CARDS, table.on_look)
+    server.handle(REQ_ALLOW_LOOK, table.on_allow)
+    server.observe(framework.REQ_ENTER_GAME, table.on_enter)
     for name in COMMANDS:
         server.commands[name] = table.command
     server.table = table
     return table
+
+
+if __name__ == "__main__":
+    code, data = Table(None).notice(sys.argv[1], sys.argv[2:])
+    print(code, data.hex() if data else "-")
