@@ -255,7 +255,7 @@ BOOL JudgeEnterReply(int replyCode, int length, BOOL watcher, BOOL* resumed)
 
 void CopyTableStatus(const BYTE* data, int length, BYTE* tableStatus)
 {
-    if (!data || length <= 0)
+    if (!data || length <= 0 || !tableStatus)
         return;
     const size_t n = static_cast<size_t>(length);
     std::memcpy(tableStatus, data, n < TABLE_STATUS_SIZE ? n : static_cast<size_t>(TABLE_STATUS_SIZE));

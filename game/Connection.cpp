@@ -1,5 +1,7 @@
 #include "game/Connection.h"
 
+#include "foundation/Log.h"
+
 #include <cstring>
 
 CConnection::CConnection(IGameConnectionHost* host) : CGameConnection(host) {}
@@ -133,13 +135,25 @@ int CConnection::RequestTableStatus()
     int length = body.nLength;
     if (!Request(&text, REQ_GET_TABLE_STATUS, &length, body.abData, &replyCode, &data, 1))
         return 0;
-    const BYTE* reply = static_cast<const BYTE*>(data);
-    TableStatusRecord checked;
-    const int stored = replyCode == RES_OK && ParseTableStatusReply(reply, data ? length : 0, &checked);
-    if (stored)
-        StoreTableStatus(reply, RILO_TABLE_STATUS_SIZE);
+    const int stored =
+        replyCode == RES_OK && StoreCheckedTableStatus(static_cast<const BYTE*>(data), data ? length : 0);
     FreeReplyData(data);
     return stored;
+}
+
+void CConnection::StoreTableStatus(const BYTE* data, int length)
+{
+    if (!StoreCheckedTableStatus(data, length) && data && length > 0)
+        LogPrintf("Table status of %d bytes dropped: it fails its check", length);
+}
+
+BOOL CConnection::StoreCheckedTableStatus(const BYTE* data, int length)
+{
+    TableStatusRecord checked;
+    if (!ParseTableStatusReply(data, length, &checked))
+        return FALSE;
+    CGameConnection::StoreTableStatus(data, RILO_TABLE_STATUS_SIZE);
+    return TRUE;
 }
 
 BOOL CConnection::SendSoloResync()

@@ -40,8 +40,12 @@ public:
     // which then replaces the application's; else 0, the status as it was.
     int RequestTableStatus() override;
     BOOL SendSoloResync();
+    // A status (the enter reply's too) replaces the application's only when
+    // it passes its check; otherwise the application's stays as it was.
+    void StoreTableStatus(const BYTE* data, int length) override;
 
 private:
+    BOOL StoreCheckedTableStatus(const BYTE* data, int length);
     GameRequester Me();
     BOOL SendOnly(int code, GameRequestBody* body);
     int SendTurn(GameRequestBody* body, int* nextChair, BOOL* lead, int* returned13);

@@ -10,12 +10,12 @@
 #include "game/OperateView.h"
 #include "game/PlayerDetailsDlg.h"
 #include "game/PlayerView.h"
-#include "game/RiloApp.h"
+#include "game/RiloAppParts.h"
+#include "game/RiloPanes.h"
 #include "game/SettingsDlg.h"
 #include "game/TableView.h"
 #include "resources/resource.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
@@ -27,17 +27,6 @@ const int kDetailsGap = 5;
 const char kWebSection[] = "WEB";
 const char kRulesRootKey[] = "RulesRoot";
 
-CRiloApp* RiloApp() { return dynamic_cast<CRiloApp*>(GetGameApp()); }
-
-// A heap copy the receiver frees with delete[]; null without memory.
-char* HeapCopy(const CString& text)
-{
-    const size_t size = static_cast<size_t>(text.GetLength()) + 1;
-    char* copy = new (std::nothrow) char[size];
-    if (copy)
-        std::memcpy(copy, static_cast<LPCSTR>(text), size);
-    return copy;
-}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CGameFrameWnd)
@@ -161,7 +150,7 @@ void CMainFrame::OnRules()
 
 void CMainFrame::OnSettings()
 {
-    CRiloApp* app = RiloApp();
+    IRiloAppParts* app = dynamic_cast<IRiloAppParts*>(GetGameApp());
     if (!app)
         return;
     CSettingsDlg dialog(this);
@@ -187,9 +176,8 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
         m_pTableView->SendMessage(WM_GAME_ENTERED);
     CGameApp* app = GetGameApp();
     if (m_pAdvertView && app) {
-        char* url = HeapCopy(app->GetAdvertUrl());
-        if (url && !m_pAdvertView->PostMessage(WM_GAME_ENTERED, reinterpret_cast<WPARAM>(url)))
-            delete[] url;
+        const CString url = app->GetAdvertUrl();
+        PostHeapText(m_pAdvertView, WM_GAME_ENTERED, url, static_cast<size_t>(url.GetLength()));
     }
     if (m_wndDialogBar.GetSafeHwnd())
         m_wndDialogBar.PostMessage(WM_GAME_ENTERED);
@@ -236,13 +224,21 @@ void CMainFrame::OnDestroy()
 {
     if (m_pPlayerDetailsDlg && m_pPlayerDetailsDlg->GetSafeHwnd())
         m_pPlayerDetailsDlg->DestroyWindow();
+    // The panes delete themselves as their windows go, before this frame's.
+    m_pTableView = nullptr;
+    m_pAdvertView = nullptr;
+    m_pPlayerView = nullptr;
+    m_pChatView = nullptr;
+    m_pOperateView = nullptr;
     CGameFrameWnd::OnDestroy();
 }
 
 void CMainFrame::OnClose()
 {
-    if (m_pTableView)
-        m_pTableView->DestroyResultDialog();
+    // An open result dialog closes as its OK does, so that the next round is
+    // prepared also when the close is then refused.
+    if (m_pTableView && m_pTableView->GetResultDialog())
+        m_pTableView->OnResultDlgClosed(m_pTableView->GetResultDialog());
     CGameFrameWnd::OnClose();
 }
 

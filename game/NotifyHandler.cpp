@@ -7,11 +7,10 @@
 #include "framework/GamePanes.h"
 #include "game/AdvertView2.h"
 #include "game/ChatView.h"
+#include "game/RiloAppParts.h"
 #include "game/RiloPanes.h"
 #include "game/TableView.h"
 
-#include <cstring>
-#include <new>
 
 namespace {
 // The advert page's links that refresh its ranking.
@@ -36,11 +35,14 @@ void CNotifyHandler::OnNotification(int nCode, const BYTE* pBody, int nLength)
 
 void CNotifyHandler::OnTableOver(const BYTE* pBody, int nLength)
 {
-    CGameNotifyHandler::OnTableOver(pBody, nLength);
+    // Checked before anything is done: a body that fails is dropped whole.
     TableOverNotice notice;
     CGameApp* app = GetGameApp();
-    if (!app || !ParseTableOver(pBody, nLength, &notice))
+    if (!app || !ParseTableOver(pBody, nLength, &notice)) {
+        LogPrintf("Table-over notification of %d bytes dropped: its body fails its check", nLength);
         return;
+    }
+    CGameNotifyHandler::OnTableOver(pBody, nLength);
     CWnd* main = AfxGetMainWnd();
     if (main)
         main->SetForegroundWindow();
@@ -67,13 +69,6 @@ CChatView* CNotifyHandler::GetChat()
     return panes ? dynamic_cast<CChatView*>(panes->GetChatView()) : nullptr;
 }
 
-CAdvertView2* CNotifyHandler::GetAdvert()
-{
-    CGameApp* app = GetGameApp();
-    IRiloFramePanes* panes = app ? dynamic_cast<IRiloFramePanes*>(app->GetMainPanes()) : nullptr;
-    return panes ? panes->GetAdvertView() : nullptr;
-}
-
 void CNotifyHandler::ChatPlayerStarted(const ReadyNotice& notice)
 {
     if (CChatView* chat = GetChat())
@@ -88,23 +83,13 @@ void CNotifyHandler::ChatRoundStart()
 
 void CNotifyHandler::ClickRankingRefresh()
 {
-    if (CAdvertView2* advert = GetAdvert())
+    if (CAdvertView2* advert = FindAdvertView())
         advert->GetBrowser().ClickElement(kRankingRefresh);
 }
 
 void CNotifyHandler::AdvertText(const AdvertTextNotice& notice)
 {
-    CAdvertView2* advert = GetAdvert();
-    if (!advert || !advert->GetSafeHwnd())
-        return;
-    const size_t size = strnlen(notice.szText, sizeof notice.szText - 1) + 1;
-    char* copy = new (std::nothrow) char[size];
-    if (!copy)
-        return;
-    std::memcpy(copy, notice.szText, size - 1);
-    copy[size - 1] = 0;
-    if (!advert->PostMessage(WM_GAME_ADVERT_TEXT, reinterpret_cast<WPARAM>(copy)))
-        delete[] copy;
+    PostHeapText(FindAdvertView(), WM_GAME_ADVERT_TEXT, notice.szText, sizeof notice.szText - 1);
 }
 
 void CNotifyHandler::ChatLookPermission(const BYTE* body, int length)
@@ -163,10 +148,12 @@ void CNotifyHandler::SeatMarksClear()
 
 BOOL CNotifyHandler::IsLookAskRefused(int watcherId)
 {
-    CTableView* table = GetTable();
-    if (table && table->GetSettings().nRejectLookAsk)
-        return TRUE;
     CGameApp* app = GetGameApp();
+    IRiloAppParts* parts = dynamic_cast<IRiloAppParts*>(app);
+    CTableView* table = GetTable();
+    const GameSettings* settings = parts ? &parts->GetGameSettings() : table ? &table->GetSettings() : nullptr;
+    if (settings && settings->nRejectLookAsk)
+        return TRUE;
     return app && app->IsUnwelcome(watcherId);
 }
 

@@ -6,7 +6,6 @@
 #include "framework/GameNotifyHandler.h"
 #include "game/GameNotifyDispatch.h"
 
-class CAdvertView2;
 class CChatView;
 class CTableView;
 
@@ -23,7 +22,6 @@ private:
     // The panes when the main window's are the game's own.
     static CTableView* GetTable();
     static CChatView* GetChat();
-    static CAdvertView2* GetAdvert();
 
     // IGameNotifySteps
     void ChatPlayerStarted(const ReadyNotice& notice) override;

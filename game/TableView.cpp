@@ -110,13 +110,6 @@ CTableView::~CTableView()
 
 CGameApp* CTableView::App() { return GetGameApp(); }
 
-CAdvertView2* CTableView::AdvertPane()
-{
-    CGameApp* app = App();
-    IRiloFramePanes* panes = app ? dynamic_cast<IRiloFramePanes*>(app->GetMainPanes()) : nullptr;
-    return panes ? panes->GetAdvertView() : nullptr;
-}
-
 const GameSettings& CTableView::GetSettings() const { return const_cast<CTableView*>(this)->Settings(); }
 
 GameSettings& CTableView::Settings()
@@ -167,6 +160,8 @@ void CTableView::OnInitialUpdate()
     m_seats.ResetClock();
 }
 
+// The frame calls it first while it makes its panes, before this pane's
+// initial update: the icons wait in the buttons until they are subclassed.
 void CTableView::LoadSkin()
 {
     CGameApp* app = App();
@@ -184,6 +179,7 @@ void CTableView::LoadSkin()
         m_waitFrames[i].Load(folder + name);
     }
     m_painter.LoadBannerPicture(folder + "noselected.bmp");
+    m_painter.LoadReadyPicture(folder + "ready.png");
     m_painter.SetBackground(m_crBackground, m_hBackground);
     if (m_hWnd)
         Invalidate();
@@ -860,7 +856,7 @@ void CTableView::ShowMessage(LPCSTR text)
 
 void CTableView::SetAdvertValues(const int* lastRound4, const int* totals4)
 {
-    CAdvertView2* advert = AdvertPane();
+    CAdvertView2* advert = FindAdvertView();
     if (!advert)
         return;
     if (!lastRound4 || !totals4) {
@@ -875,7 +871,7 @@ void CTableView::SetAdvertValues(const int* lastRound4, const int* totals4)
 
 void CTableView::RefreshScoreList()
 {
-    if (CAdvertView2* advert = AdvertPane())
+    if (CAdvertView2* advert = FindAdvertView())
         advert->RefreshScoreList();
 }
 

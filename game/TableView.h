@@ -205,7 +205,6 @@ protected:
 
 private:
     static CGameApp* App();
-    static CAdvertView2* AdvertPane();
     TableScene Scene();
     // Runs one of the painter's partial repaints on a DC of the window.
     template <class Repaint>

@@ -341,3 +341,33 @@ TEST_CASE("requests that are only sent return at once; the replies the table doe
         CHECK(g.server.Command("requests") == count);
     }
 }
+
+TEST_CASE("the enter reply's table status replaces the application's only when it passes its check")
+{
+    Game g("framework table");
+    TableStatusRecord sent = {};
+    sent.nRound = 3;
+    sent.nCurrentChair = 1;
+    sent.nSoloChair = -1;
+    for (int& id : sent.anLastPlay)
+        id = -1;
+    std::vector<BYTE> whole(RILO_TABLE_STATUS_SIZE);
+    std::memcpy(whole.data(), &sent, sizeof sent);
+    const std::string before = Hex(g.host.status, sizeof g.host.status);
+    CString text;
+
+    std::vector<BYTE> cut(whole.begin(), whole.end() - 1);
+    REQUIRE(g.server.Ok("rule 200110 reply 200500 " + Hex(cut)));
+    CHECK(g.net.EnterGame(&text)); // entered, but the short status is not taken
+    CHECK(Hex(g.host.status, sizeof g.host.status) == before);
+
+    std::vector<BYTE> badChair = whole;
+    badChair[offsetof(TableStatusRecord, nCurrentChair)] = 9;
+    REQUIRE(g.server.Ok("rule 200110 reply 200500 " + Hex(badChair)));
+    CHECK(g.net.EnterGame(&text));
+    CHECK(Hex(g.host.status, sizeof g.host.status) == before);
+
+    REQUIRE(g.server.Ok("rule 200110 reply 200500 " + Hex(whole)));
+    CHECK(g.net.EnterGame(&text));
+    CHECK(Hex(g.host.status, sizeof g.host.status) == Hex(whole));
+}
