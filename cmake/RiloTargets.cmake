@@ -1,6 +1,13 @@
 # Common settings and the helpers every folder uses to declare libraries and tests.
 include_guard(GLOBAL)
 
+if(WIN32)
+  # zlib goes into the exe as well: its import library would load zlib1.dll.
+  set(ZLIB_USE_STATIC_LIBS ON)
+  if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+    unset(ZLIB_LIBRARY_RELEASE CACHE) # a tree configured before kept the import library
+  endif()
+endif()
 find_package(ZLIB REQUIRED)
 find_path(DOCTEST_INCLUDE_DIR doctest.h PATHS /usr/include/doctest NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 

@@ -1,7 +1,7 @@
 // The helpers that ask Windows.
 #include "foundation/Helpers.h"
+#include "foundation/DeferredImports.h"
 
-#include <iphlpapi.h>
 #include <rpc.h>
 
 #include <cstring>
@@ -90,11 +90,11 @@ BOOL FillRandomBytes(BYTE* out, int count)
 int GetEthernetAddresses(BYTE* out, size_t capacity)
 {
     ULONG size = 0;
-    if (GetAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW || size == 0)
+    if (deferred::GetAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW || size == 0)
         return -1;
     std::vector<BYTE> block(size);
     IP_ADAPTER_INFO* list = reinterpret_cast<IP_ADAPTER_INFO*>(block.data());
-    if (GetAdaptersInfo(list, &size) != ERROR_SUCCESS)
+    if (deferred::GetAdaptersInfo(list, &size) != ERROR_SUCCESS)
         return -1;
     std::vector<AdapterFacts> adapters;
     for (const IP_ADAPTER_INFO* a = list; a; a = a->Next) {

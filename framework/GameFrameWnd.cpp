@@ -1,6 +1,7 @@
 #include "framework/GameFrameWnd.h"
 
 #include "afx/AfxWaitCursor.h"
+#include "foundation/DeferredImports.h"
 #include "foundation/Helpers.h"
 #include "foundation/net/NetWire.h"
 #include "framework/CommRelay.h"
@@ -13,8 +14,6 @@
 #include "framework/GameNotifyHandler.h"
 #include "framework/SkinLibrary.h"
 #include "framework/SkinManager.h"
-
-#include <wininet.h>
 
 #include <new>
 
@@ -64,7 +63,7 @@ public:
     explicit CInternetSource(HINTERNET hFile) : m_hFile(hFile) {}
     BOOL Read(BYTE* buffer, DWORD size, DWORD* got) override
     {
-        return ::InternetReadFile(m_hFile, buffer, size, got);
+        return deferred::InternetReadFile(m_hFile, buffer, size, got);
     }
 
 private:
@@ -89,11 +88,11 @@ BOOL DownloadNotice(const NotifyDownloadJob& job)
 {
     const CString url = NoticeUrl(job.host, job.path);
     BOOL written = FALSE;
-    HINTERNET session = ::InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    HINTERNET session = deferred::InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session)
         return FALSE;
     // Each poll asks the host again: a changed notice is seen at once.
-    HINTERNET remote = ::InternetOpenUrlA(session, url, nullptr, 0,
+    HINTERNET remote = deferred::InternetOpenUrlA(session, url, nullptr, 0,
         INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 1);
     if (remote) {
         HANDLE local = ::CreateFileA(job.file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -104,9 +103,9 @@ BOOL DownloadNotice(const NotifyDownloadJob& job)
             written = CopyNotice(source, sink);
             ::CloseHandle(local);
         }
-        ::InternetCloseHandle(remote);
+        deferred::InternetCloseHandle(remote);
     }
-    ::InternetCloseHandle(session);
+    deferred::InternetCloseHandle(session);
     return written;
 }
 

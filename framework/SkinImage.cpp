@@ -1,5 +1,6 @@
 #include "framework/SkinImage.h"
 
+#include "foundation/DeferredImports.h"
 #include "foundation/Log.h"
 
 #include <objbase.h>
@@ -71,7 +72,7 @@ HBITMAP Decode(LPCSTR path, int& width, int& height, void*& bits)
         || FAILED(factory.p->CreateDecoderFromFilename(wide, nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
             &decoder.p))
         || FAILED(decoder.p->GetFrame(0, &frame.p))
-        || FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.p, &converted.p)))
+        || FAILED(deferred::WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.p, &converted.p)))
         return nullptr;
     UINT w = 0, h = 0;
     if (FAILED(converted.p->GetSize(&w, &h)) || w == 0 || h == 0 || w > 16384 || h > 16384)
@@ -134,7 +135,8 @@ BOOL CSkinImage::Draw(HDC hDC, int x, int y, int width, int height) const
         return FALSE;
     HGDIOBJ old = ::SelectObject(memory, m_hBitmap);
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const BOOL done = old && ::AlphaBlend(hDC, x, y, width, height, memory, 0, 0, m_nWidth, m_nHeight, blend);
+    // gdi32's own blend, as CDC::AlphaBlend uses.
+    const BOOL done = old && ::GdiAlphaBlend(hDC, x, y, width, height, memory, 0, 0, m_nWidth, m_nHeight, blend);
     if (old)
         ::SelectObject(memory, old);
     ::DeleteDC(memory);

@@ -1,16 +1,12 @@
 #include "framework/SkinLibrary.h"
 
+#include "foundation/DeferredImports.h"
+
 #include <cstring>
 
 namespace {
 // The colour that the settings dialog's line gets without a skin.
 COLORREF DefaultColor() { return ::GetSysColor(COLOR_BTNSHADOW); }
-
-template <class Fn>
-Fn As(FARPROC proc)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
-}
 } // namespace
 
 CSkinLibrary::CSkinLibrary(LPCSTR lpszModuleName)
@@ -38,17 +34,17 @@ void CSkinLibrary::Bind()
     m_hModule = ::LoadLibraryA(m_moduleName);
     if (!m_hModule)
         return;
-    m_load = As<SkinLoadFn>(Ordinal(SKINLIB_ORDINAL_LOAD));
-    m_unload = As<SkinUnloadFn>(Ordinal(SKINLIB_ORDINAL_UNLOAD));
-    m_reload = As<SkinReloadFn>(Ordinal(SKINLIB_ORDINAL_RELOAD));
-    m_attachFrame = As<SkinAttachFrameFn>(Ordinal(SKINLIB_ORDINAL_ATTACH_FRAME));
-    m_paneHidden = As<SkinPaneHiddenFn>(Ordinal(SKINLIB_ORDINAL_PANE_HIDDEN));
-    m_queryColor = As<SkinQueryColorFn>(Ordinal(SKINLIB_ORDINAL_QUERY_COLOR));
-    m_loadIcon = As<SkinLoadIconFn>(Ordinal(SKINLIB_ORDINAL_LOAD_ICON));
-    m_registerButton = As<SkinRegisterButtonFn>(Ordinal(SKINLIB_ORDINAL_REGISTER_BUTTON));
-    m_getBitmap = As<SkinGetBitmapFn>(::GetProcAddress(m_hModule, "skinppGetBitmapRes"));
-    m_setBackgroundDC = As<SkinSetBackgroundDCFn>(::GetProcAddress(m_hModule, "skinppSetBackgroundDC"));
-    m_setDialogErase = As<SkinSetDialogEraseFn>(::GetProcAddress(m_hModule, "skinppSetDialogEraseBkgnd"));
+    m_load = ProcAs<SkinLoadFn>(Ordinal(SKINLIB_ORDINAL_LOAD));
+    m_unload = ProcAs<SkinUnloadFn>(Ordinal(SKINLIB_ORDINAL_UNLOAD));
+    m_reload = ProcAs<SkinReloadFn>(Ordinal(SKINLIB_ORDINAL_RELOAD));
+    m_attachFrame = ProcAs<SkinAttachFrameFn>(Ordinal(SKINLIB_ORDINAL_ATTACH_FRAME));
+    m_paneHidden = ProcAs<SkinPaneHiddenFn>(Ordinal(SKINLIB_ORDINAL_PANE_HIDDEN));
+    m_queryColor = ProcAs<SkinQueryColorFn>(Ordinal(SKINLIB_ORDINAL_QUERY_COLOR));
+    m_loadIcon = ProcAs<SkinLoadIconFn>(Ordinal(SKINLIB_ORDINAL_LOAD_ICON));
+    m_registerButton = ProcAs<SkinRegisterButtonFn>(Ordinal(SKINLIB_ORDINAL_REGISTER_BUTTON));
+    m_getBitmap = ProcAs<SkinGetBitmapFn>(::GetProcAddress(m_hModule, "skinppGetBitmapRes"));
+    m_setBackgroundDC = ProcAs<SkinSetBackgroundDCFn>(::GetProcAddress(m_hModule, "skinppSetBackgroundDC"));
+    m_setDialogErase = ProcAs<SkinSetDialogEraseFn>(::GetProcAddress(m_hModule, "skinppSetDialogEraseBkgnd"));
 }
 
 BOOL CSkinLibrary::IsLoaded()

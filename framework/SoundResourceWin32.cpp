@@ -1,9 +1,11 @@
 #include "framework/SoundResource.h"
 
+#include "foundation/DeferredImports.h"
+
 #include <mmsystem.h>
 
 namespace {
-SoundPlayer g_player = sndPlaySoundA;
+SoundPlayer g_player = deferred::sndPlaySoundA;
 
 // The resource's data stays mapped for the life of the module, as an
 // asynchronous sound from memory needs.
@@ -34,6 +36,6 @@ BOOL PlaySoundResourceEx(UINT id, UINT flags)
 SoundPlayer SetSoundPlayer(SoundPlayer player)
 {
     const SoundPlayer previous = g_player;
-    g_player = player ? player : sndPlaySoundA;
+    g_player = player ? player : deferred::sndPlaySoundA;
     return previous;
 }

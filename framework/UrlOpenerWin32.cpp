@@ -1,6 +1,6 @@
 #include "framework/UrlOpener.h"
 
-#include <shellapi.h>
+#include "foundation/DeferredImports.h"
 
 namespace {
 bool Started(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) > 32; }
@@ -8,9 +8,9 @@ bool Started(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) > 32; 
 
 BOOL LaunchPreparedUrl(LPCSTR prepared)
 {
-    if (Started(::ShellExecuteA(nullptr, nullptr, "iexplore", prepared, nullptr, SW_SHOWNORMAL)))
+    if (Started(deferred::ShellExecuteA(nullptr, nullptr, "iexplore", prepared, nullptr, SW_SHOWNORMAL)))
         return TRUE;
-    return Started(::ShellExecuteA(nullptr, "open", prepared, nullptr, nullptr, SW_SHOWNORMAL));
+    return Started(deferred::ShellExecuteA(nullptr, "open", prepared, nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 BOOL OpenUrl(LPCSTR url, UINT flags)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The client's start-up under Wine (bench/wine/StartupBench.cpp), from an
+# The clients' start-up under Wine (bench/wine/StartupBench.cpp), from an
 # optimised Win32 build, on a Wine session of its own: prints the p50 and
 # the maximum of 10 warm runs beside the start and end of an empty Win32
 # program and of one that only starts Wine's display driver.

@@ -55,7 +55,7 @@ size_t CHallStandIn::LogCount()
     return count.size() == 2 && count[0] == "ok" ? std::strtoul(count[1].c_str(), nullptr, 10) : 0;
 }
 
-std::string CHallStandIn::WaitLog(const std::string& text, size_t from, DWORD timeoutMs)
+std::string CHallStandIn::WaitLog(const std::string& text, size_t from, DWORD timeoutMs, DWORD pollMs)
 {
     const DWORD since = GetTickCount();
     do {
@@ -66,7 +66,7 @@ std::string CHallStandIn::WaitLog(const std::string& text, size_t from, DWORD ti
                 return line.substr(3);
         }
         from = n > from ? n : from;
-        Sleep(50);
+        Sleep(pollMs);
     } while (GetTickCount() - since < timeoutMs);
     return "";
 }

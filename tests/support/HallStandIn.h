@@ -19,7 +19,8 @@ public:
     const std::string& Window() const { return m_window; }
     size_t LogCount();
     // The first log line from index `from` on that holds text, within the time; "" when none came.
-    std::string WaitLog(const std::string& text, size_t from = 0, DWORD timeoutMs = 5000);
+    // It looks every pollMs.
+    std::string WaitLog(const std::string& text, size_t from = 0, DWORD timeoutMs = 5000, DWORD pollMs = 50);
 
     struct Control {
         std::string window; // decimal handle
