@@ -254,6 +254,15 @@ TEST_CASE("After the deal the table shows plates, my sorted hand, the backs, the
     s.Start();
     s.DealAndWait(5);
     s.CheckPlayersTable("client_dealt_table", 3, 30);
+    // The deal ended with the clock running: it counts down.
+    const int first = s.ClockAt(3);
+    const DWORD start = GetTickCount();
+    while (s.ClockAt(3) >= first && GetTickCount() - start < 5000) {
+        Sleep(200);
+        s.shot = s.ShotTable("client_dealt_table_later");
+    }
+    CHECK(s.ClockAt(3) < first);
+    CHECK(s.ClockAt(3) > 0);
     CHECK(s.server.Command("table-faults") == "ok 0 ");
 
     SUBCASE("the frame's columns and rows at a screen width of 1024, and a resize re-lays the buttons")
@@ -369,3 +378,4 @@ TEST_CASE("A failed start still writes the six settings")
     CHECK(s.WaitExit(20000) != "running");
     s.CheckGameSet("BankerColor=16512 Silence=0 SelectSame=0 RejectKanPaiAsk=0 SilenceForPass=0 SortFlag=0 ");
 }
+
