@@ -9,19 +9,24 @@ for b in "$build"/bench/bench/*_bench; do
 done
 
 # The round trip under Wine against the stand-in, from an optimised Win32 build;
-# the table's repaints; then the start-up benchmark, which has a command of its own.
+# the table's repaints; the real client to its dealt table (on a 1024 x 768
+# screen, as the end-to-end tests); then the start-up benchmark, which has a
+# command of its own.
 export RILO_BUILD=$build
 cmake -S "$root" -B "$build/win32-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
-cmake --build "$build/win32-bench" --target net_roundtrip_bench table_paint_bench >/dev/null
+cmake --build "$build/win32-bench" --target net_roundtrip_bench table_paint_bench table_start_bench >/dev/null
 "$root/tools/wine-prefix.sh"
 session=$build/wine-session-bench
 trap '"$root/tools/wine-session.sh" stop "$session"' EXIT
-display=$("$root/tools/wine-session.sh" start "$session")
+display=$(RILO_SCREEN=1024x768x24 "$root/tools/wine-session.sh" start "$session")
 echo "== net_roundtrip_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/net_roundtrip_bench.exe" </dev/null | tr -d '\r')
 echo "== table_paint_bench (Wine)"
 (. "$root/tools/wine-env.sh" && DISPLAY=$display wine "$build/win32-bench/bench/wine/table_paint_bench.exe" </dev/null | tr -d '\r')
+echo "== table_start_bench (Wine)"
+(. "$root/tools/wine-env.sh" && DISPLAY=$display timeout 600 wine "$build/win32-bench/bench/wine/table_start_bench.exe" \
+  </dev/null | tr -d '\r')
 "$root/tools/wine-session.sh" stop "$session"
 trap - EXIT
 "$root/tools/startup-bench.sh"

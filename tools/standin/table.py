@@ -21,7 +21,8 @@ of a notification of table-push (hand-updated with its ids given).
 Control commands (one line each, answers "ok ..." or "err ..."):
   table-config KEY=VALUE...  seed=N (deals), turn=S (turn seconds sent), first-turn=S (the
                              round's first turn, whose clock the client fixes; default: turn),
-                             humans=N (clients to wait for), robot-solo=P (robots take the solo, 0..1)
+                             humans=N (clients to wait for), robot-solo=P (robots take the solo, 0..1),
+                             base=N (the base score of the rounds; default 1)
   table-deal ID*52           the next round's deal: 13 ids for chair 0, then 1, 2, 3
   table-return [IDS|-] [times=N]  the next own play (the next N) is answered RES_CARDS_RETURNED
                              with these ids (none: the played ones; "-": no cards) and not applied
@@ -111,6 +112,7 @@ class Table:
         self.turn_seconds = 20
         self.humans_expected = 1
         self.robot_solo = 0.5
+        self.base_score = BASE_SCORE
         self.fixed_deal = None
         self.return_next = None
         self.return_times = 0
@@ -234,7 +236,7 @@ class Table:
 
         def start_info(own):
             return body(96, [
-                (0, self.round_number), (4, 0), (8, BASE_SCORE), (12, self.round.current),
+                (0, self.round_number), (4, 0), (8, self.base_score), (12, self.round.current),
                 (16, self.deal_chair), (20, self.round.current), (24, self.turn_seconds),
                 (28, 4), (32, 2), (36, 0), (40, solo)], [(44, own, 13)])
         for chair, (session, _, _) in sorted(self.seats.items()):
@@ -437,7 +439,7 @@ class Table:
             if r.solo_holder is not None and r.solo_holder not in r.first_turn_done and not self.solo_chosen:
                 solo = r.solo_holder
                 word |= STATUS_SOLO
-        fields = [(0, self.round_number), (4, 0), (8, BASE_SCORE), (12, r.current if running else -1),
+        fields = [(0, self.round_number), (4, 0), (8, self.base_score), (12, r.current if running else -1),
                   (16, word), (20, self.deal_chair), (24, self.first_player if r else -1),
                   (28, self.turn_seconds), (32, 4), (36, 2), (40, 0), (44, 0 if not running or r.lead else 1)]
         lists = []
@@ -578,14 +580,14 @@ class Table:
 
     def end_round(self):
         r = self.round
-        scores = r.scores(BASE_SCORE)
+        scores = r.scores(self.base_score)
         before = list(self.totals)
         self.totals = [t + s for t, s in zip(self.totals, scores)]
         order = {c: i for i, c in enumerate(r.finished)}
         holding = [c for c in range(4) if r.hands[c]]
         last_holder = holding[0] if len(r.finished) >= 3 else -1
         self.ever_finished |= set(r.finished)
-        fields = [(0, r.kind), (8, 4), (12, self.round_number), (16, self.deal_chair), (152, BASE_SCORE),
+        fields = [(0, r.kind), (8, 4), (12, self.round_number), (16, self.deal_chair), (152, self.base_score),
                   (156, 0), (580, r.finished[0]), (584, last_holder), (812, r.multiplier)]
         fields += [(20 + 4 * c, r.team[c] if c < 4 else -1) for c in range(8)]
         for c in range(4):
@@ -660,6 +662,8 @@ class Table:
                         self.humans_expected = int(value)
                     elif key == "robot-solo":
                         self.robot_solo = float(value)
+                    elif key == "base":
+                        self.base_score = int(value)
                     else:
                         raise ValueError("unknown setting %r" % key)
                 return "ok"
