@@ -76,6 +76,7 @@ BEGIN_MESSAGE_MAP(CTableView, CGameTableView)
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+    ON_MESSAGE(WM_TABLE_LOAD_CARDS, OnLoadCards)
     ON_BN_CLICKED(IDC_TABLE_START, OnBtnStart)
     ON_BN_CLICKED(IDC_TABLE_PLAY, OnBtnPlay)
     ON_BN_CLICKED(IDC_TABLE_PASS, OnBtnPass)
@@ -151,13 +152,22 @@ void CTableView::OnInitialUpdate()
             m_iconButtons[i].SetFlat(FALSE);
         }
     m_painter.LoadPictures(AfxGetResourceHandle());
+    // The card faces take a good part of a second under Wine: they load once
+    // the program has shown its window and told the hall, before any deal.
     if (App())
-        m_painter.LoadCards(GetHallFolder() + "qvcardres.dll");
+        PostMessage(WM_TABLE_LOAD_CARDS);
     m_painter.SetBackground(m_crBackground, m_hBackground);
     m_pile.InitSlots();
     m_area.InitPlayedSlots();
     m_area.InitHandSlots();
     m_seats.ResetClock();
+}
+
+LRESULT CTableView::OnLoadCards(WPARAM, LPARAM)
+{
+    if (!m_painter.HasCards() && m_painter.LoadCards(GetHallFolder() + "qvcardres.dll"))
+        RepaintAll();
+    return 0;
 }
 
 // The frame calls it first while it makes its panes, before this pane's

@@ -37,6 +37,7 @@ class CTableView : public CGameTableView,
     DECLARE_DYNCREATE(CTableView)
 public:
     enum {
+        WM_TABLE_LOAD_CARDS = WM_APP + 0x140, // posted to itself: the card faces to load
         DEAL_PAUSE_MS = 15,
         TIMER_BANNER_SLIDE = 40,
         TIMER_SOLO_WAIT = 60,
@@ -183,6 +184,7 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnLoadCards(WPARAM, LPARAM);
     afx_msg LRESULT OnGameEntered(WPARAM, LPARAM)
     {
         m_ctl.OnGameEntered();
