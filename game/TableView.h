@@ -38,6 +38,7 @@ class CTableView : public CGameTableView,
 public:
     enum {
         DEAL_PAUSE_MS = 15,
+        PAUSE_STEP_MS = 20, // a pause flushes the drawing this often
         TIMER_BANNER_SLIDE = 40,
         TIMER_SOLO_WAIT = 60,
         SOLO_WAIT_MS = 500,
