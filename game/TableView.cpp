@@ -18,6 +18,7 @@
 #include "game/TableSounds.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -372,8 +373,17 @@ void CTableView::AutoPassIfUnbeatable()
 
 void CTableView::Pause(int ms)
 {
-    if (ms > 0)
-        ::Sleep(static_cast<DWORD>(ms));
+    // A sleep in steps, each after a look for a message that never comes:
+    // under Wine what was drawn reaches the screen only when the thread finds
+    // its queue empty, and the pause is there to show it. No posted message
+    // is taken.
+    const UINT kNoMessage = WM_APP + 0x3FFF;
+    const DWORD start = ::GetTickCount();
+    for (DWORD elapsed = 0; ms > 0 && elapsed < static_cast<DWORD>(ms); elapsed = ::GetTickCount() - start) {
+        MSG msg;
+        ::PeekMessage(&msg, m_hWnd, kNoMessage, kNoMessage, PM_NOREMOVE);
+        ::Sleep(std::min<DWORD>(PAUSE_STEP_MS, static_cast<DWORD>(ms) - elapsed));
+    }
 }
 
 // ---- the clocks

@@ -39,6 +39,7 @@ public:
     enum {
         WM_TABLE_LOAD_CARDS = WM_APP + 0x140, // posted to itself: the card faces to load
         DEAL_PAUSE_MS = 15,
+        PAUSE_STEP_MS = 20, // a pause flushes the drawing this often
         TIMER_BANNER_SLIDE = 40,
         TIMER_SOLO_WAIT = 60,
         SOLO_WAIT_MS = 500,

@@ -33,7 +33,7 @@ const char kFormClass[] = "#32770";
 inline std::string ClientExe() { return WindowsPath(RILO_CLIENT_EXE); }
 
 struct ClientScenario : FrameScenario {
-    ClientScenario() : FrameScenario("framework table")
+    explicit ClientScenario(int lifetimeSeconds = 0) : FrameScenario("framework table", lifetimeSeconds)
     {
         REQUIRE(hall.Ok("copy " + WindowsPath(RILO_CARD_LIBRARY) + " qvcardres.dll"));
     }
@@ -99,6 +99,14 @@ struct ClientScenario : FrameScenario {
     // read from another process under this Wine.
     CPixels Shot(const std::string& window, const std::string& name)
     {
+        const CPixels pixels = Picture(window);
+        CHECK(SavePng(pixels, TestOutputPath(name.c_str())));
+        return pixels;
+    }
+    CPixels ShotTable(const std::string& name) { return Shot(TablePane(), name); }
+    // What a window shows, not saved.
+    CPixels Picture(const std::string& window)
+    {
         CPixels whole;
         REQUIRE(CaptureClient(ToWindow(frame), whole));
         RECT r;
@@ -114,9 +122,7 @@ struct ClientScenario : FrameScenario {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 pixels.bgra.push_back(whole.bgra[static_cast<size_t>(y) * whole.width + x]);
-        CHECK(SavePng(pixels, TestOutputPath(name.c_str())));
         return pixels;
     }
-    CPixels ShotTable(const std::string& name) { return Shot(TablePane(), name); }
 };
 } // namespace client

@@ -89,7 +89,10 @@ inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
 struct FrameScenario : Scenario {
     std::string frame;
 
-    explicit FrameScenario(const std::string& modules = "framework") : Scenario(modules) {}
+    explicit FrameScenario(const std::string& modules = "framework", int lifetimeSeconds = 0)
+        : Scenario(modules, lifetimeSeconds)
+    {
+    }
 
     // The record with the option words after the port (fields 12 to 14).
     std::string FullRecord(bool watcher, int optionWord2, const std::string& hallWindow = "")

@@ -77,18 +77,19 @@ struct Scenario {
     std::string pid;
     HANDLE hallProcess = nullptr;
 
-    // The server stand-in with its modules (the game's table: "framework table").
-    explicit Scenario(const std::string& modules = "framework")
+    // The server stand-in with its modules (the game's table: "framework table");
+    // both stand-ins stop by themselves after their lifetime (0: the usual).
+    explicit Scenario(const std::string& modules = "framework", int lifetimeSeconds = 0)
     {
         WSADATA wsa;
         REQUIRE(WSAStartup(MAKEWORD(2, 2), &wsa) == 0);
-        REQUIRE(hall.Start("", 90));
+        REQUIRE(hall.Start("", lifetimeSeconds ? lifetimeSeconds : 90));
         DWORD hallPid = 0;
         GetWindowThreadProcessId(ToWindow(hall.Window()), &hallPid);
         hallProcess = OpenProcess(SYNCHRONIZE, FALSE, hallPid);
         REQUIRE(hall.Command("setup C:\\rilo-hall\\hall.exe") == "ok C:\\rilo-hall\\");
         REQUIRE(hall.Ok("proxy 0 1080 3 - - -")); // direct, whatever an earlier test left
-        REQUIRE(server.StartWithProductKey(modules, 120));
+        REQUIRE(server.StartWithProductKey(modules, lifetimeSeconds ? lifetimeSeconds + 30 : 120));
     }
     ~Scenario()
     {

@@ -1,8 +1,13 @@
 #include "tests/support/ProcessProbes.h"
 
 #include <tlhelp32.h>
+#include <winternl.h>
 
-int CountProcessThreads()
+#include <vector>
+
+int CountProcessThreads() { return CountProcessThreads(GetCurrentProcessId()); }
+
+int CountProcessThreads(DWORD processId)
 {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snap == INVALID_HANDLE_VALUE)
@@ -11,7 +16,7 @@ int CountProcessThreads()
     entry.dwSize = sizeof entry;
     int count = 0;
     for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+        count += entry.th32OwnerProcessID == processId;
     CloseHandle(snap);
     return count;
 }
@@ -28,4 +33,91 @@ UINT_PTR HandleHighWater()
     for (HANDLE h : batch)
         CloseHandle(h);
     return high;
+}
+
+namespace {
+const ULONG kSystemHandleInformation = 16;
+const LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+
+struct SystemHandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ACCESS_MASK access;
+};
+
+// One entry of the GDI handle table: the object, its owner, its type (0 when
+// the slot is free), its user data.
+struct GdiHandleEntry {
+    UINT64 object;
+    ULONG owner;
+    USHORT unique;
+    UCHAR type;
+    UCHAR flags;
+    UINT64 user;
+};
+static_assert(sizeof(GdiHandleEntry) == 24, "the table's entry");
+const size_t kGdiHandles = 0x10000;
+// Where a 32-bit PEB names the table.
+const size_t kPebGdiTable = 0x94;
+
+template <class F>
+F NtdllFunction(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+}
+} // namespace
+
+int CountProcessHandles(DWORD processId)
+{
+    typedef LONG(WINAPI * Query)(ULONG, PVOID, ULONG, PULONG);
+    const Query query = NtdllFunction<Query>("NtQuerySystemInformation");
+    if (!query)
+        return -1;
+    std::vector<BYTE> buffer(1 << 16);
+    for (;;) {
+        ULONG needed = 0;
+        const LONG status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == kInfoLengthMismatch && buffer.size() < (64u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (status < 0)
+            return -1;
+        break;
+    }
+    const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+    const SystemHandleEntry* entries = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
+    if (sizeof(ULONG_PTR) + count * sizeof(SystemHandleEntry) > buffer.size())
+        return -1;
+    int mine = 0;
+    for (ULONG i = 0; i < count; ++i)
+        mine += entries[i].ownerPid == processId;
+    return mine;
+}
+
+int CountProcessGdiObjects(HANDLE process)
+{
+    typedef LONG(WINAPI * Query)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const Query query = NtdllFunction<Query>("NtQueryInformationProcess");
+    PROCESS_BASIC_INFORMATION basic = {};
+    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 || !basic.PebBaseAddress)
+        return -1;
+    DWORD table = 0;
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const BYTE*>(basic.PebBaseAddress) + kPebGdiTable, &table,
+            sizeof table, &read) ||
+        read != sizeof table || !table)
+        return -1;
+    std::vector<GdiHandleEntry> entries(kGdiHandles);
+    if (!ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(table)), entries.data(),
+            entries.size() * sizeof(GdiHandleEntry), &read) ||
+        read != entries.size() * sizeof(GdiHandleEntry))
+        return -1;
+    int live = 0;
+    for (const GdiHandleEntry& e : entries)
+        live += e.type != 0;
+    return live;
 }

@@ -5,8 +5,21 @@
 
 // Threads of this process (Toolhelp), -1 when the snapshot fails.
 int CountProcessThreads();
+// The threads of another process.
+int CountProcessThreads(DWORD processId);
 
 // The highest value among a batch of freshly created handles. Handle slots
 // are reused lowest first, so every handle still open below the batch (a
 // leak) pushes the value up.
 UINT_PTR HandleHighWater();
+
+// The handles a process holds, from the system's handle list (which Wine
+// keeps, where GetProcessHandleCount of another process answers 0); -1 when
+// the list cannot be read.
+int CountProcessHandles(DWORD processId);
+
+// The GDI objects a process holds, read from its GDI handle table (the one
+// its PEB names; GetGuiResources answers 0 under Wine). The process handle
+// needs PROCESS_QUERY_INFORMATION and PROCESS_VM_READ. -1 when the table
+// cannot be read.
+int CountProcessGdiObjects(HANDLE process);

@@ -33,6 +33,8 @@ Control commands (one line each, answers "ok ..." or "err ..."):
                              with the stand-in's judgement: its type, whether it beats the play
                              it follows and whether that one beats it (1, -1, -2; "L" on a lead)
   table-round                -> ok ROUND OVER CURRENT LEAD
+  table-result               -> ok ROUND KIND MULTIPLIER S0 S1 S2 S3  the last result sent
+                             (its round, kind, multiplier and each chair's score), "ok 0" before
   table-faults               -> ok N TEXT|TEXT...  what clients sent wrongly, refusals included
   table-watchers             -> ok N CHAIR:USER:ALLOWED ...  the watchers in the order they entered
   table-push NAME KEY=VALUE... [to=all|pCHAIR|wCHAIR]  -> ok CODE LENGTH SESSIONS
@@ -44,6 +46,7 @@ Control commands (one line each, answers "ok ..." or "err ..."):
                                                current cards; count (default: the number of
                                                ids) may differ from them
       seat-marks-clear                         no body
+      solo-declared chair=C                    the chair declares the solo (the table is not told)
       advert-text text=HEX                     the text at offset 32
       any name of notices.py, for example
       table-over chair=C forced=0|1 score=N silver=N
@@ -132,6 +135,7 @@ class Table:
         self.turn_started = 0.0
         self.plays = {}          # round -> judgement lines
         self.faults = []
+        self.last_result = None  # (round, kind, multiplier, scores) of the last result sent
         self.totals = [0, 0, 0, 0]
         self.ever_finished = set()  # chairs that ran out in some round
         self.deal_chair = 0
@@ -599,6 +603,7 @@ class Table:
             won = int(r.team[c] == r.winners)
             struct.pack_into("<iiiBBBB", data, 848 + 16 * c, c, -1, 0, won, order.get(c, 255), r.team[c],
                              int(c in self.ever_finished))
+        self.last_result = (self.round_number, r.kind, r.multiplier, scores)
         self.push_all(NTF_ROUND_RESULT, bytes(data))
 
     # --- control ---
@@ -620,6 +625,8 @@ class Table:
             return NTF_HAND_UPDATED, self.hand_body(a.num("chair"), ids, count)
         if name == "seat-marks-clear":
             return NTF_SEAT_MARKS_CLEAR, b""
+        if name == "solo-declared":
+            return NTF_SOLO_DECLARED, body(16, [(12, a.num("chair"))])
         if name == "advert-text":
             return NTF_ADVERT_TEXT, notices.text_at(32, a.text("text"))
         return notices.build(name, pairs)
@@ -696,6 +703,11 @@ class Table:
                 if not r:
                     return "ok 0 0 -1 0"
                 return "ok %d %d %d %d" % (self.round_number, int(r.over), r.current, int(r.lead))
+            if cmd == "table-result":
+                if not self.last_result:
+                    return "ok 0"
+                number, kind, multiplier, scores = self.last_result
+                return "ok %d %d %d %s" % (number, kind, multiplier, " ".join(str(x) for x in scores))
             if cmd == "table-faults":
                 return "ok %d %s" % (len(self.faults), "|".join(self.faults))
             if cmd == "table-watchers":
@@ -707,7 +719,7 @@ class Table:
 
 
 COMMANDS = ("table-config", "table-deal", "table-return", "table-status", "table-idle", "table-plays",
-            "table-round", "table-faults", "table-watchers", "table-push")
+            "table-round", "table-result", "table-faults", "table-watchers", "table-push")
 
 
 def install(server):

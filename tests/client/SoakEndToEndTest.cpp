@@ -1,0 +1,131 @@
+// Rounds in a row at the real client's table in automatic play: what the
+// client process holds comes back after every round. RILO_SOAK_ROUNDS sets
+// how many (3 by default; tools/soak-client.sh plays 100).
+#include "tests/client/RoundScenario.h"
+
+#include "tests/afx/AfxTestSupport.h"
+#include "tests/support/ProcessProbes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace client;
+
+namespace {
+const int kOnceMadeGdi = 8;
+
+// What the client process holds: top-level windows, windows below the
+// frame, threads, handles and GDI objects.
+struct Holdings {
+    int topLevel = 0, children = 0, threads = 0, handles = 0, gdi = 0;
+    bool operator==(const Holdings& o) const
+    {
+        return topLevel == o.topLevel && children == o.children && threads == o.threads && handles == o.handles &&
+            gdi == o.gdi;
+    }
+};
+
+Holdings Probe(RoundScenario& s, HANDLE process)
+{
+    Holdings h;
+    h.topLevel = static_cast<int>(Words(s.hall.Command("windows " + s.pid)).size()) - 1;
+    h.children = static_cast<int>(Words(s.hall.Command("children " + s.frame)).size()) - 1;
+    h.threads = CountProcessThreads(GetProcessId(process));
+    h.handles = CountProcessHandles(GetProcessId(process));
+    h.gdi = CountProcessGdiObjects(process);
+    return h;
+}
+
+// The holdings once they settled: the same two readings a little apart.
+Holdings Settled(RoundScenario& s, HANDLE process)
+{
+    Holdings last = Probe(s, process);
+    for (int i = 0; i < 20; ++i) {
+        Sleep(250);
+        const Holdings now = Probe(s, process);
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+std::string Text(const Holdings& h)
+{
+    return std::to_string(h.topLevel) + " windows, " + std::to_string(h.children) + " children, " +
+        std::to_string(h.threads) + " threads, " + std::to_string(h.handles) + " handles, " + std::to_string(h.gdi) +
+        " GDI objects";
+}
+} // namespace
+
+TEST_CASE("The probes read another process as the process itself counts")
+{
+    HANDLE self = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, GetCurrentProcessId());
+    REQUIRE(self != nullptr);
+    const int gdi = CountProcessGdiObjects(self);
+    CHECK(gdi == CountGdiObjects());
+    HBITMAP made = CreateBitmap(4, 4, 1, 32, nullptr);
+    CHECK(CountProcessGdiObjects(self) == gdi + 1);
+    DeleteObject(made);
+    CHECK(CountProcessGdiObjects(self) == gdi);
+
+    const int handles = CountProcessHandles(GetCurrentProcessId());
+    CHECK(handles > 0);
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CHECK(CountProcessHandles(GetCurrentProcessId()) == handles + 1);
+    CloseHandle(event);
+    CHECK(CountProcessHandles(GetCurrentProcessId()) == handles);
+    CHECK(CountProcessThreads(GetCurrentProcessId()) == CountProcessThreads());
+    CloseHandle(self);
+}
+
+TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and GDI objects as they were")
+{
+    const char* env = std::getenv("RILO_SOAK_ROUNDS");
+    const int rounds = env && std::atoi(env) > 1 ? std::atoi(env) : 3;
+    RoundScenario s("turn=20 seed=11", 60 + rounds * 40);
+    s.StartClient();
+    s.EnterWithRobots();
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, std::stoul(s.pid));
+    REQUIRE(process != nullptr);
+    // The rounds of the first half make what lives on (the dialog's class,
+    // the sounds' thread, which comes and goes, the pictures and fonts of
+    // what happened once); the highest reading then is the steady state.
+    Holdings first, steady;
+    const int warm = std::max(1, rounds / 2);
+    for (int round = 1; round <= rounds; ++round) {
+        CAPTURE(round);
+        const std::string dialog = s.PlayRoundAutomatically();
+        s.PressResultOk(dialog);
+        REQUIRE(s.WaitResultGone(5000));
+        REQUIRE(s.WaitVisible(ID_START, 5000));
+        REQUIRE(s.Faults() == "0");
+        if (round > warm && round < rounds && !std::getenv("RILO_SOAK_VERBOSE"))
+            continue;
+        const Holdings now = Settled(s, process);
+        if (std::getenv("RILO_SOAK_VERBOSE"))
+            MESSAGE("after round " << round << ": " << Text(now));
+        if (round == 1)
+            first = steady = now;
+        if (round <= warm) {
+            steady.threads = std::max(steady.threads, now.threads);
+            steady.handles = std::max(steady.handles, now.handles);
+            steady.gdi = std::max(steady.gdi, now.gdi);
+        }
+    }
+    const Holdings last = Settled(s, process);
+    MESSAGE("after round 1: " << Text(first) << "; at most in the first " << warm << ": " << Text(steady)
+                              << "; after round " << rounds << ": " << Text(last));
+    CHECK(first.topLevel > 0);
+    CHECK(first.threads > 0);
+    CHECK(first.handles > 0);
+    CHECK(first.gdi > 0);
+    CHECK(last.topLevel == first.topLevel);
+    CHECK(last.children == first.children);
+    CHECK(last.threads <= steady.threads);
+    CHECK(last.handles <= steady.handles);
+    // A picture or font made on its first use may come in a later round
+    // (4 objects once in a run of 8 were seen): a leak grows with the rounds.
+    CHECK(last.gdi <= steady.gdi + kOnceMadeGdi);
+    CloseHandle(process);
+}
