@@ -129,6 +129,16 @@ TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times t
     REQUIRE(WaitUntil([&] { return s.server.Command("table-round").compare(0, 7, "ok 1 1 ") == 0; }));
     HWND board = nullptr;
     REQUIRE(WaitUntil([&] { return (board = s.ScoreList()) && s.ListText(board, 2, 1) == "12"; }));
+    HWND rows = nullptr;
+    REQUIRE(WaitUntil([&] {
+        const HWND result = s.WaitDialogWith(1090, 0);
+        rows = result ? GetDlgItem(result, 1090) : ToWindow(s.hall.Child(s.frame, 1090).window);
+        return rows != nullptr;
+    }));
+    std::vector<std::string> scores;
+    for (int row = 0; row < 4; ++row)
+        scores.push_back(s.ListText(rows, row, 0) + "=" + s.ListText(rows, row, 1));
+    CHECK(scores == std::vector<std::string>{"Robot0=-4", "Robot1=-4", "Tester= 12", "Robot3=-4"});
     Sleep(300);
     s.ShotTable("client_solo_over");
     CHECK(s.server.Command("table-faults").compare(0, 4, "ok 0") == 0);
@@ -148,6 +158,7 @@ TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times t
     CHECK(s.ListText(board, 1, 1).empty());
     CHECK(s.ListText(board, 1, 2).empty());
     CHECK(s.ListText(board, 2, 0) == "Tester");
+    CHECK(s.ListText(board, 2, 1) == "0"); // a departure clears the values
 
     // The mouse over the second tab shows the board; five seconds after it left, the page again.
     CHECK_FALSE(IsWindowVisible(s.ScoreList()));
