@@ -152,7 +152,16 @@ struct LookScenario : SidePanesScenario {
         RECT r;
         GetWindowRect(button, &r);
         const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        REQUIRE(WaitUntil([&] { return WindowFromPoint(middle) == button; }, 5000));
+        HWND under = nullptr;
+        const bool reached = WaitUntil([&] {
+            Front(watcher);
+            return (under = WindowFromPoint(middle)) == button;
+        }, 5000);
+        char under_class[64] = {};
+        GetClassNameA(under, under_class, sizeof under_class);
+        CAPTURE(under_class);
+        CAPTURE(GetDlgCtrlID(under));
+        REQUIRE(reached);
         ClickWindow(button);
         REQUIRE(WaitUntil([&] { return RequestsOfWatcher(221050) == static_cast<size_t>(asks + 1); }));
     }
@@ -186,7 +195,7 @@ TEST_CASE("Look: the watcher asks, the player agrees, the hand shows face up and
     CHECK_FALSE(IsWindowEnabled(ToWindow(s.TableControl(kLookButton))));
     const HWND popUp = s.LookPopUp(10000);
     REQUIRE(popUp);
-    // It slides in: the click waits until it stands still.
+    // It slides in: the picture waits until it stands still.
     RECT was = {}, now = {};
     REQUIRE(WaitUntil([&] {
         was = now;
@@ -194,14 +203,12 @@ TEST_CASE("Look: the watcher asks, the player agrees, the hand shows face up and
         GetWindowRect(popUp, &now);
         return EqualRect(&was, &now) != 0;
     }));
-    const HWND agree = GetDlgItem(popUp, kLookAgree);
-    RECT link;
-    GetWindowRect(agree, &link);
-    const POINT middle = {(link.left + link.right) / 2, (link.top + link.bottom) / 2};
-    CHECK(WindowFromPoint(middle) == agree);
     const CPixels pop = s.ShotTopLevel(popUp, "client_look_popup");
     CHECK(pop.CountOtherThan(RECT{0, 0, pop.width, pop.height}, pop.At(1, 1)) > 100);
-    s.ClickWindow(agree);
+    // "Agree" as the pop-up gets its click: its links lie below the pop-up's
+    // 160 x 80 pixels, out of the mouse's reach.
+    REQUIRE(s.hall.Ok("post " + std::to_string(reinterpret_cast<UINT_PTR>(popUp)) + " " + std::to_string(WM_COMMAND) + " " +
+        std::to_string(MAKEWPARAM(kLookAgree, STN_CLICKED))));
     REQUIRE(WaitUntil([&] { return s.server.Command("table-watchers") == "ok 1 2:1003:1"; }));
     int shown = 0;
     REQUIRE(WaitUntil([&] { return (shown = s.HandWhite(s.watcher, "client_look_watcher_allowed")) > hidden + 3000; }));

@@ -65,6 +65,31 @@ void ClickMyCard(SidePanesScenario& s, int slot)
     Sleep(150);
 }
 
+// The buttons of one layout: each one's left edge, all on the row 184 px above the bottom.
+void CheckButtonRow(SidePanesScenario& s, const std::vector<std::pair<int, int>>& lefts, int height)
+{
+    for (const std::pair<int, int>& button : lefts) {
+        CAPTURE(button.first);
+        const POINT at = ButtonAt(s, button.first);
+        CHECK(at.x == button.second);
+        CHECK(at.y == height - 184);
+    }
+}
+
+// The client started from its copy with the deal, the round started by my
+// start button; back once the button with the id shows. The table pane's size.
+SIZE StartDealt(SidePanesScenario& s, const CClientCopy& copy, const std::vector<int>& deal, int shownId)
+{
+    REQUIRE(s.server.Command(DealCommand(deal)) == "ok");
+    s.StartFrame(s.FullRecord(false, 0), copy.Exe());
+    s.EnterWithRobots();
+    s.PressStart();
+    REQUIRE(s.WaitVisible(shownId, 15000));
+    RECT table;
+    GetClientRect(s.TableWindow(), &table);
+    return SIZE{table.right, table.bottom};
+}
+
 // How many plays of the round the stand-in took from my chair.
 int MyPlays(SidePanesScenario& s)
 {
@@ -92,20 +117,10 @@ TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times t
     const COLORREF banker = RGB(0x20, 0xA0, 0x60);
     copy.SetSetting("BankerColor", static_cast<int>(banker));
     SidePanesScenario s;
-    REQUIRE(s.server.Command(DealCommand(SoloDeal({1, 2, 3, 4, 5, 46, 47, 48, 49, 50, 13, 26, 39}))) == "ok");
-    s.StartFrame(s.FullRecord(false, 0), copy.Exe());
-    s.EnterWithRobots();
-    s.PressStart();
-
     // Card 1 is mine: the solo choices beside the play button, with my first turn.
-    REQUIRE(s.WaitVisible(ID_SOLO_1, 15000));
-    RECT table;
-    GetClientRect(s.TableWindow(), &table);
-    const int w = table.right, h = table.bottom;
-    CHECK(ButtonAt(s, ID_SOLO_1).x == w / 2 - 126);
-    CHECK(ButtonAt(s, ID_SOLO_2).x == w / 2 - 35);
-    CHECK(ButtonAt(s, ID_PLAY).x == w / 2 + 55);
-    CHECK(ButtonAt(s, ID_PLAY).y == h - 184);
+    const SIZE size = StartDealt(s, copy, SoloDeal({1, 2, 3, 4, 5, 46, 47, 48, 49, 50, 13, 26, 39}), ID_SOLO_1);
+    const int w = size.cx, h = size.cy;
+    CheckButtonRow(s, {{ID_SOLO_1, w / 2 - 126}, {ID_SOLO_2, w / 2 - 35}, {ID_PLAY, w / 2 + 55}}, h);
     CHECK_FALSE(s.Visible(s.TableControl(ID_SOLO_0)));
     CHECK_FALSE(s.Visible(s.TableControl(ID_PASS)));
     const CPixels offered = s.ShotTable("client_solo_offered");
@@ -183,29 +198,17 @@ TEST_CASE("Solo: the three choices while another opens, then the four buttons on
     CClientCopy copy("solo-late");
     SidePanesScenario s;
     // The robot at chair 0 opens with card 1, and waits until told.
-    REQUIRE(s.server.Command(DealCommand(SoloDeal({6, 7, 8, 9, 10, 46, 47, 48, 49, 50, 13, 26, 39}, 0))) == "ok");
     REQUIRE(s.server.Command("table-idle 0") == "ok");
-    s.StartFrame(s.FullRecord(false, 0), copy.Exe());
-    s.EnterWithRobots();
-    s.PressStart();
-    REQUIRE(s.WaitVisible(ID_SOLO_0, 15000));
-    RECT table;
-    GetClientRect(s.TableWindow(), &table);
-    const int w = table.right, h = table.bottom;
-    CHECK(ButtonAt(s, ID_SOLO_1).x == w / 2 - 126);
-    CHECK(ButtonAt(s, ID_SOLO_2).x == w / 2 - 35);
-    CHECK(ButtonAt(s, ID_SOLO_0).x == w / 2 + 55);
-    CHECK(ButtonAt(s, ID_SOLO_0).y == h - 184);
+    const SIZE size = StartDealt(s, copy, SoloDeal({6, 7, 8, 9, 10, 46, 47, 48, 49, 50, 13, 26, 39}, 0), ID_SOLO_0);
+    const int w = size.cx, h = size.cy;
+    CheckButtonRow(s, {{ID_SOLO_1, w / 2 - 126}, {ID_SOLO_2, w / 2 - 35}, {ID_SOLO_0, w / 2 + 55}}, h);
     CHECK_FALSE(s.Visible(s.TableControl(ID_PLAY)));
     s.ShotTable("client_solo_three");
 
     // The robots play; my turn comes with my 13 cards: solo, decline, pass, play.
     REQUIRE(s.server.Command("table-idle -") == "ok");
     REQUIRE(s.WaitVisible(ID_PLAY, 15000));
-    CHECK(ButtonAt(s, ID_SOLO_1).x == w / 2 - 172);
-    CHECK(ButtonAt(s, ID_SOLO_2).x == w / 2 - 81);
-    CHECK(ButtonAt(s, ID_PASS).x == w / 2 + 10);
-    CHECK(ButtonAt(s, ID_PLAY).x == w / 2 + 101);
+    CheckButtonRow(s, {{ID_SOLO_1, w / 2 - 172}, {ID_SOLO_2, w / 2 - 81}, {ID_PASS, w / 2 + 10}, {ID_PLAY, w / 2 + 101}}, h);
     CHECK_FALSE(s.Visible(s.TableControl(ID_SOLO_0)));
     s.ShotTable("client_solo_four");
     CHECK(s.server.Command("table-faults").compare(0, 4, "ok 0") == 0);
