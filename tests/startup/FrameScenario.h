@@ -30,6 +30,10 @@ struct EnterSetup {
     std::string noticeHost;
     bool watcher = false;
     bool robots = false; // the server stand-in's robots at every other chair, not "Other" at chair 0
+    // Me as the hall knows me, and more players or watchers it lists (a record's watcher flag decides).
+    int myUser = kMyUser;
+    std::string myName = "Tester";
+    std::vector<PlayerRecord> others;
 };
 
 // The user id of the server stand-in's robot at a chair.
@@ -69,7 +73,9 @@ inline std::vector<BYTE> EnterPayload(const EnterSetup& setup)
         if (chair != kMyChair)
             seated.push_back(Record(RobotUser(chair), chair, false, robotNames[chair]));
     std::vector<PlayerRecord> watchers;
-    (setup.watcher ? watchers : seated).push_back(Record(kMyUser, kMyChair, setup.watcher, "Tester"));
+    (setup.watcher ? watchers : seated).push_back(Record(setup.myUser, kMyChair, setup.watcher, setup.myName.c_str()));
+    for (const PlayerRecord& other : setup.others)
+        (other.watcher ? watchers : seated).push_back(other);
     block.seatedCount = static_cast<i32>(seated.size());
     block.watcherCount = static_cast<i32>(watchers.size());
     std::vector<BYTE> out(HALL_ENTER_INFO_SIZE + HALL_TABLE_BLOCK_SIZE +
@@ -95,10 +101,10 @@ struct FrameScenario : Scenario {
     }
 
     // The record with the option words after the port (fields 12 to 14).
-    std::string FullRecord(bool watcher, int optionWord2, const std::string& hallWindow = "")
+    std::string FullRecord(bool watcher, int optionWord2, const std::string& hallWindow = "", int userId = kMyUser)
     {
         return "7|127.0.0.1|3|" + (hallWindow.empty() ? hall.Window() : hallWindow) + "|4|" +
-            std::to_string(kMyUser) + "|" + std::to_string(kTable) + "|" + std::to_string(kMyChair) + "|" +
+            std::to_string(userId) + "|" + std::to_string(kTable) + "|" + std::to_string(kMyChair) + "|" +
             (watcher ? "1" : "0") + "|0|Harness|" + std::to_string(server.Port()) + "|0|" +
             std::to_string(optionWord2) + "|0";
     }
