@@ -162,8 +162,14 @@ void CTableController::ShowFourButtons()
     PlaceButton(TABLE_BTN_SOLO_2, w / 2 - 81, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_PASS, w / 2 + 10, y, kButtonWidth, kButtonHeight);
     PlaceButton(TABLE_BTN_PLAY, w / 2 + 101, y, kButtonWidth, kButtonHeight);
-    m_nFourButtons = FOUR_BUTTONS;
+    SetFourButtons(FOUR_BUTTONS);
     OfferTurn();
+}
+
+void CTableController::SetFourButtons(int flag)
+{
+    m_nFourButtons = flag;
+    m_clock.SetFourButtons(flag);
 }
 
 void CTableController::EnableTurnButtons()
@@ -366,7 +372,7 @@ void CTableController::AfterMyPlay(const int* played, int nextChair, BOOL bLead)
     m_clock.SetLeading(bLead);
     ClearPlayed(next);
     MarkSpecialCards(MyChair(), played);
-    m_nFourButtons = 0;
+    SetFourButtons(0);
 }
 
 void CTableController::DoPass()
@@ -389,7 +395,7 @@ void CTableController::DoPass()
         ShowPassPlayButtons(TRUE);
         EnableTurnButtons();
     }
-    m_nFourButtons = 0;
+    SetFourButtons(0);
     m_sounds.PlaySound(TABLE_SOUND_PASS, FALSE);
 }
 
@@ -769,7 +775,7 @@ void CTableController::ResetForNextRound()
     m_area.InitPlayedSlots();
     m_area.InitHandSlots();
     m_window.SetBadgeFlag(FALSE);
-    m_nFourButtons = 0;
+    SetFourButtons(0);
     TableStatusRecord& record = m_state.GetRecord();
     record.anZero[0] = -1;
     record.anZero[1] = -1;

@@ -123,6 +123,7 @@ private:
     void BeginMyTurn();
     void EnableTurnButtons();
     void ShowFourButtons();
+    void SetFourButtons(int flag);
     void OfferTurn();
     void PlaceButton(UINT id, int x, int y, int cx, int cy);
     void ParkButton(UINT id);

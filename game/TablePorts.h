@@ -72,6 +72,9 @@ public:
     virtual void RepaintClock() = 0;
     virtual BOOL IsLeading() const = 0;
     virtual void SetLeading(BOOL bLeading) = 0;
+    // The four-button flag (4 or 0): my clock stands 30 px further left
+    // while the solo chair's four first-turn buttons show.
+    virtual void SetFourButtons(int flag) = 0;
     // The pane's game clock (one tick a second while a round is played).
     virtual BOOL IsGameRunning() const = 0;
     virtual void StopGameClock() = 0;

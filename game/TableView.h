@@ -94,6 +94,7 @@ public:
     void RepaintClock() override;
     BOOL IsLeading() const override { return m_seats.IsLeading(); }
     void SetLeading(BOOL bLeading) override { m_seats.SetLeading(bLeading); }
+    void SetFourButtons(int flag) override { m_seats.SetFourButtons(flag); }
     BOOL IsGameRunning() const override { return GetGameClockId() != 0; }
     void StopGameClock() override { CGameTableView::StopGameClock(); }
     void SetSeatReady(int seat, BOOL bReady) override { m_seats.SetSeatReadyOfSeat(seat, bReady); }

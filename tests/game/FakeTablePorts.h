@@ -155,6 +155,7 @@ public:
         m_bLeading = bLeading;
         Log(std::string("leading ") + (bLeading ? "1" : "0"));
     }
+    void SetFourButtons(int flag) override { m_nFourButtons = flag; }
     BOOL IsGameRunning() const override { return m_bGameRunning; }
     void StopGameClock() override
     {
@@ -315,6 +316,7 @@ public:
     int m_nSeconds = 0;
     BOOL m_bLeading = FALSE;
     BOOL m_bGameRunning = TRUE;
+    int m_nFourButtons = 0;
     BOOL m_bDealing = FALSE;
     BOOL m_bResultOpen = FALSE;
     BOOL m_bSelectSame = FALSE;

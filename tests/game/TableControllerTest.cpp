@@ -313,9 +313,11 @@ TEST_CASE("Solo buttons: three choices, two with play on my first turn, four on 
                 CHECK(t.ports.Shown()
                     == std::vector<std::string>{"1048@501,417", "1049@410,417", "1051@228,417", "1052@319,417"});
                 CHECK(t.ctl.GetFourButtonFlag() == CTableController::FOUR_BUTTONS);
+                CHECK(t.ports.m_nFourButtons == CTableController::FOUR_BUTTONS); // my clock makes way
             } else {
                 CHECK(t.ports.Shown() == std::vector<std::string>{"1048@410,417", "1049@319,417"});
                 CHECK(t.ctl.GetFourButtonFlag() == 0);
+                CHECK(t.ports.m_nFourButtons == 0);
             }
         }
     }
