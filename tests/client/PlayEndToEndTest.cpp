@@ -162,3 +162,47 @@ TEST_CASE("A robot's single two of spades makes the client pass by itself within
     CHECK(passed <= 1000);
     CheckNoFaults(s);
 }
+
+TEST_CASE("Holding one card after a single it beats, the client plays it at once")
+{
+    // My unbeatable leads (the four twos with card 1, a straight flush),
+    // then a low pair; the ace of diamonds stays, which beats every single
+    // left but the other aces.
+    // My leads have 8 s each; a clock running out later takes as long.
+    RoundScenario s("turn=8 seed=1");
+    s.Deal(DealAround({0, 1, 2, 12, 13, 15, 16, 17, 18, 19, 26, 39, 28}));
+    s.StartRound();
+    REQUIRE(s.WaitVisible(ID_PLAY, 20000));
+    const std::vector<std::vector<int>> leads = {kFourTwosAndCard1, {19, 18, 17, 16, 15}, {28, 2}};
+    for (const std::vector<int>& lead : leads) {
+        REQUIRE(s.WaitVisible(ID_PLAY, 10000));
+        REQUIRE(s.WaitEnabled(ID_PLAY, false));
+        for (int card : lead)
+            s.ClickCard(card);
+        const std::vector<TurnRequest> turns = s.PressPlay();
+        CHECK(turns.back().cards == lead);
+        s.Played(lead);
+    }
+    // My last card goes out with no input at the first single that it
+    // beats: right after my turn before (a pass, mine or the clock's).
+    std::vector<DWORD> seen;
+    std::vector<TurnRequest> turns;
+    const DWORD start = GetTickCount();
+    while ((turns.empty() || turns.back().cards != std::vector<int>{12}) && GetTickCount() - start < 60000) {
+        Sleep(20);
+        turns = s.Turns();
+        while (seen.size() < turns.size())
+            seen.push_back(GetTickCount());
+    }
+    REQUIRE(turns.size() > 3);
+    REQUIRE(turns.back().cards == std::vector<int>{12});
+    CHECK(turns.back().type == PLAY_SINGLE);
+    CHECK(seen.back() - seen[seen.size() - 2] < 1000);
+    const std::vector<std::string> plays = s.Plays();
+    const auto mine = std::find(plays.begin(), plays.end(), std::string("2:1:1:-1:12"));
+    REQUIRE(mine != plays.end());
+    REQUIRE(mine != plays.begin());
+    // What it answered: a robot's single.
+    CHECK(std::prev(mine)->compare(1, 3, ":1:") == 0);
+    CheckNoFaults(s);
+}

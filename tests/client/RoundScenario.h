@@ -42,21 +42,23 @@ inline std::vector<int> SortedHand(std::vector<int> hand)
 inline bool Holds(const std::vector<int>& hand, int card) { return std::find(hand.begin(), hand.end(), card) != hand.end(); }
 
 // Deals of 13 cards per chair, chair 0 first.
-// I lead: I hold the four twos, the aces, the king of diamonds and the
-// threes (card 1 among them), so that the four twos with card 1 beat
-// whatever the robots hold. They get the rest in turn, so no robot holds a
+// My 13 cards; the robots get the rest in turn, so that no robot holds a
 // straight flush.
-inline std::vector<std::vector<int>> MyLeadDeal()
+inline std::vector<std::vector<int>> DealAround(const std::vector<int>& mine)
 {
     std::vector<std::vector<int>> hands(4);
-    hands[kMyChair] = {0, 1, 11, 12, 13, 14, 25, 26, 27, 38, 39, 40, 51};
+    hands[kMyChair] = mine;
     const int robots[] = {0, 1, 3};
     int next = 0;
     for (int id = 0; id < 52; ++id)
-        if (!Holds(hands[kMyChair], id))
+        if (!Holds(mine, id))
             hands[robots[next++ % 3]].push_back(id);
     return hands;
 }
+// I lead: I hold the four twos, the aces, the king of diamonds and the
+// threes (card 1 among them), so that the four twos with card 1 beat
+// whatever the robots hold.
+inline std::vector<std::vector<int>> MyLeadDeal() { return DealAround({0, 1, 11, 12, 13, 14, 25, 26, 27, 38, 39, 40, 51}); }
 // Chair 3, the seat before mine, leads card 1 alone (it holds no other
 // three, nothing of a run or a flush with it, no four of a kind); only it
 // holds the two of spades. I hold the other twos and one three of clubs.
@@ -134,22 +136,31 @@ struct RoundScenario : ClientScenario {
         REQUIRE(GetClientRect(ToWindow(TablePane()), &r));
         return r;
     }
-    // A point on the card in my hand's slot while I hold 13 cards (the
-    // hand's rectangle at the bottom centre, the later card on top).
-    POINT HandPoint(int slot)
+    // A point on the card in my hand's slot (the hand's rectangle at the
+    // bottom centre, the later card on top; the last card shows whole).
+    POINT HandPoint(int slot, bool last)
     {
         const RECT pane = PaneRect();
         const int left = pane.right / 2 - 125;
         const int top = pane.bottom - 24 - 110;
-        POINT p = {left + MY_HAND_STEP * slot + (slot == 12 ? 35 : MY_HAND_STEP / 2), top + 60};
+        POINT p = {left + MY_HAND_STEP * slot + (last ? 35 : MY_HAND_STEP / 2), top + 60};
         return p;
     }
+    // My cards lie in order from slot (13 - n) / 2 on.
     void ClickCard(int card)
     {
         const auto at = std::find(myHand.begin(), myHand.end(), card);
         REQUIRE(at != myHand.end());
-        const POINT p = HandPoint(static_cast<int>(at - myHand.begin()));
+        const int index = static_cast<int>(at - myHand.begin());
+        const int n = static_cast<int>(myHand.size());
+        const POINT p = HandPoint((13 - n) / 2 + index, index == n - 1);
         ClickTable(p.x, p.y);
+    }
+    // My cards that went out leave my hand.
+    void Played(const std::vector<int>& cards)
+    {
+        for (int card : cards)
+            myHand.erase(std::remove(myHand.begin(), myHand.end(), card), myHand.end());
     }
     // A click on a visible button of the table pane, by the mouse.
     void ClickButton(int id)

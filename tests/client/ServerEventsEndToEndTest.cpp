@@ -171,7 +171,7 @@ TEST_CASE("A hand update of another count is ignored; one of the seat's count op
     CHECK(box.bottom - box.top > 12 * 12);
 }
 
-TEST_CASE("The seat marks cleared take the ready marks off and show the wait")
+TEST_CASE("The seat marks cleared before a deal show the wait for the others")
 {
     // A second player is awaited, so my ready mark stays before any deal.
     RoundScenario s("turn=20 humans=2");
@@ -185,7 +185,11 @@ TEST_CASE("The seat marks cleared take the ready marks off and show the wait")
     Sleep(500);
     const CPixels ready = s.ShotTable("client_marks_ready");
     REQUIRE(Push(s, "seat-marks-clear") == 1);
-    CHECK_FALSE(Empty(s.WaitChange(ready, all, "client_marks_cleared")));
+    // The wait's bar, centred below the table's middle.
+    const RECT box = s.WaitChange(ready, all, "client_marks_cleared");
+    REQUIRE_FALSE(Empty(box));
+    CHECK(std::abs((box.left + box.right) / 2 - pane.right / 2) <= 2);
+    CHECK(box.top > pane.bottom / 2);
 }
 
 TEST_CASE("The table's end shows whose leaving ended it, forced or not, then the client closes")

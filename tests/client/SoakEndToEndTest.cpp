@@ -113,7 +113,13 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
             steady.gdi = std::max(steady.gdi, now.gdi);
         }
     }
-    const Holdings last = Settled(s, process);
+    // The sounds' thread ends a while after the result's sound: what is left
+    // after that wait stays.
+    Holdings last = Settled(s, process);
+    for (int i = 0; i < 40 && (last.threads > steady.threads || last.handles > steady.handles); ++i) {
+        Sleep(250);
+        last = Settled(s, process);
+    }
     MESSAGE("after round 1: " << Text(first) << "; at most in the first " << warm << ": " << Text(steady)
                               << "; after round " << rounds << ": " << Text(last));
     CHECK(first.topLevel > 0);
