@@ -14,6 +14,7 @@ const int kWatcherUser = 1003;
 const char kWatcherName[] = "Looker";
 const int kLookButton = 1056;
 const int kLookAgree = 1017;
+const int kLookRefuse = 1018;
 const int kLookToggle = 32782;
 
 // One of the two clients: its main window and process, for the scenario's helpers.
@@ -205,10 +206,26 @@ TEST_CASE("Look: the watcher asks, the player agrees, the hand shows face up and
     }));
     const CPixels pop = s.ShotTopLevel(popUp, "client_look_popup");
     CHECK(pop.CountOtherThan(RECT{0, 0, pop.width, pop.height}, pop.At(1, 1)) > 100);
-    // "Agree" as the pop-up gets its click: its links lie below the pop-up's
-    // 160 x 80 pixels, out of the mouse's reach.
-    REQUIRE(s.hall.Ok("post " + std::to_string(reinterpret_cast<UINT_PTR>(popUp)) + " " + std::to_string(WM_COMMAND) + " " +
-        std::to_string(MAKEWPARAM(kLookAgree, STN_CLICKED))));
+    // Both links lie inside the pop-up, their text drawn dark on it, and
+    // the mouse reaches "agree".
+    RECT inPopUp;
+    GetWindowRect(popUp, &inPopUp);
+    for (const int link : {kLookAgree, kLookRefuse}) {
+        CAPTURE(link);
+        RECT r;
+        REQUIRE(GetWindowRect(GetDlgItem(popUp, link), &r));
+        CHECK(r.left > inPopUp.left);
+        CHECK(r.top > inPopUp.top);
+        CHECK(r.right <= inPopUp.right);
+        CHECK(r.bottom <= inPopUp.bottom);
+        OffsetRect(&r, -inPopUp.left, -inPopUp.top);
+        CHECK(pop.CountDarkerThanLeft(r) > 40);
+    }
+    const HWND agree = GetDlgItem(popUp, kLookAgree);
+    RECT a;
+    GetWindowRect(agree, &a);
+    CHECK(WindowFromPoint(POINT{(a.left + a.right) / 2, (a.top + a.bottom) / 2}) == agree);
+    s.ClickWindow(agree);
     REQUIRE(WaitUntil([&] { return s.server.Command("table-watchers") == "ok 1 2:1003:1"; }));
     int shown = 0;
     REQUIRE(WaitUntil([&] { return (shown = s.HandWhite(s.watcher, "client_look_watcher_allowed")) > hidden + 3000; }));

@@ -1,6 +1,7 @@
 // The look-card pop-up and the emoticon picker on real windows, clicked with
 // the pointer; and the live objects that 200 boxes and pickers leave.
 #include "framework/FacePickerWnd.h"
+#include "framework/FrameworkHelpers.h"
 #include "framework/GameMessages.h"
 #include "framework/GameMsgBoxModeless.h"
 #include "framework/LookCardDlg.h"
@@ -12,7 +13,6 @@
 
 #include <doctest.h>
 
-#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -72,21 +72,38 @@ CSize BitmapSize(HBITMAP bitmap)
     return CSize(info.bmWidth, info.bmHeight);
 }
 
-// Shows a pop-up for user 42 and waits until it has slid in.
+// The size the player pane gives the pop-up.
+CSize LookCardSize() { return CSize(PointsToPixelsX(160), PointsToPixelsY(80)); }
+
+// Shows a pop-up for user 42 at the player pane's size and waits until it
+// has slid in.
 HWND ShowLookCard(CReceiver& receiver, int showSeconds)
 {
     auto* dlg = new CLookCardDlg(&receiver);
     dlg->SetUserId(42);
     dlg->SetStartColor(RGB(40, 90, 160));
     dlg->SetEndColor(RGB(20, 50, 110));
+    dlg->SetSize(LookCardSize().cx, LookCardSize().cy);
     dlg->SetShowTime(showSeconds);
     if (!dlg->Show(IDD_LOOK_CARD, nullptr)) {
         delete dlg;
         return nullptr;
     }
     const HWND hwnd = dlg->m_hWnd;
-    PumpFor(900);
+    PumpUntil([&] {
+        CRect r;
+        return ::IsWindow(hwnd) && ::GetWindowRect(hwnd, &r) && r.Size() == LookCardSize();
+    }, 3000);
+    PumpFor(200);
     return hwnd;
+}
+
+CRect ClientRectOf(HWND child)
+{
+    CRect r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 } // namespace
 
@@ -99,8 +116,27 @@ TEST_CASE("The look-card pop-up: the fall-back portrait, the name, and an answer
     CReceiver receiver;
     REQUIRE(MakeTopLevel(receiver, "player pane", CRect(0, 0, 200, 100)));
 
+    MoveTo(CPoint(5, 5)); // no link hovered
     HWND hwnd = ShowLookCard(receiver, 10);
     REQUIRE(hwnd);
+    CRect client;
+    GetClientRect(hwnd, &client);
+    REQUIRE(client.Size() == LookCardSize());
+    // Every control inside the window, none over another: each can be seen and clicked.
+    std::vector<std::pair<int, CRect>> controls;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        controls.emplace_back(GetDlgCtrlID(child), ClientRectOf(child));
+    CHECK(controls.size() == 5);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CAPTURE(controls[i].first);
+        CRect inside;
+        CHECK(inside.IntersectRect(&controls[i].second, &client));
+        CHECK(inside == controls[i].second);
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            CAPTURE(controls[j].first);
+            CHECK_FALSE(inside.IntersectRect(&controls[i].second, &controls[j].second));
+        }
+    }
     HBITMAP shown = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(hwnd, IDC_LOOK_PORTRAIT, STM_GETIMAGE, IMAGE_BITMAP, 0));
     REQUIRE(shown);
     CHECK(BitmapSize(shown) == CSize(32, 32)); // the fixture's bitmap 162
@@ -110,28 +146,21 @@ TEST_CASE("The look-card pop-up: the fall-back portrait, the name, and an answer
     CPixels pixels;
     REQUIRE(CaptureClient(hwnd, pixels));
     SavePng(pixels, TestOutputPath("lookcard"));
-    CRect portrait;
-    GetWindowRect(GetDlgItem(hwnd, IDC_LOOK_PORTRAIT), &portrait);
-    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&portrait), 2);
+    const CRect portrait = ClientRectOf(GetDlgItem(hwnd, IDC_LOOK_PORTRAIT));
+    CHECK(portrait.Size() == CSize(32, 32));
     CHECK(pixels.At(portrait.left + 10, portrait.top + 10) == RGB(200, 40, 160));
-    // The name in white, the links in black (the text is smoothed: near black).
-    auto countIn = [&](int id, COLORREF colour, int tolerance) {
-        CRect r;
-        GetWindowRect(GetDlgItem(hwnd, id), &r);
-        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const COLORREF c = pixels.At(x, y);
-                n += std::abs(GetRValue(c) - GetRValue(colour)) <= tolerance && std::abs(GetGValue(c) - GetGValue(colour)) <= tolerance
-                    && std::abs(GetBValue(c) - GetBValue(colour)) <= tolerance;
-            }
-        return n;
-    };
-    CHECK(countIn(IDC_LOOK_NAME, RGB(255, 255, 255), 0) > 10);
-    CHECK(countIn(IDC_LOOK_AGREE, RGB(0, 0, 0), 40) > 10);
-    CHECK(countIn(IDC_LOOK_REFUSE, RGB(0, 0, 0), 40) > 10);
-    CHECK(countIn(IDC_LOOK_AGREE, RGB(255, 255, 255), 0) == 0);
+    // The name in white; the links dark over the gradient (the text is
+    // smoothed, so the gradient shows through its edges).
+    const CRect nameRect = ClientRectOf(GetDlgItem(hwnd, IDC_LOOK_NAME));
+    CHECK(pixels.CountOtherThan(nameRect, RGB(255, 255, 255)) < nameRect.Width() * nameRect.Height() - 10);
+    const int agreeDark = pixels.CountDarkerThanLeft(ClientRectOf(GetDlgItem(hwnd, IDC_LOOK_AGREE)));
+    const int refuseDark = pixels.CountDarkerThanLeft(ClientRectOf(GetDlgItem(hwnd, IDC_LOOK_REFUSE)));
+    CAPTURE(agreeDark);
+    CAPTURE(refuseDark);
+    CHECK(agreeDark > 40);
+    CHECK(refuseDark > 40);
+    const CRect agree = ClientRectOf(GetDlgItem(hwnd, IDC_LOOK_AGREE));
+    CHECK(pixels.CountOtherThan(agree, RGB(255, 255, 255)) == agree.Width() * agree.Height());
 
     ClickAt(ScreenCentre(GetDlgItem(hwnd, IDC_LOOK_AGREE)));
     REQUIRE(PumpUntil([&] { return !receiver.answers.empty(); }, 2000));

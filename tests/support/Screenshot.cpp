@@ -22,6 +22,21 @@ int CPixels::CountOtherThan(const RECT& r, COLORREF colour) const
     return n;
 }
 
+int CPixels::CountDarkerThanLeft(const RECT& r) const
+{
+    auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    // Only what the picture holds counts.
+    const int left = r.left > 1 ? r.left : 1, right = r.right < width ? r.right : width;
+    const int top = r.top > 0 ? r.top : 0, bottom = r.bottom < height ? r.bottom : height;
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        const int beside = brightness(At(left - 1, y));
+        for (int x = left; x < right; ++x)
+            n += brightness(At(x, y)) * 4 <= beside * 3;
+    }
+    return n;
+}
+
 bool CDibCanvas::Create(int w, int h, COLORREF fill)
 {
     BITMAPINFO info = {};

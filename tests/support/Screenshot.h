@@ -16,6 +16,10 @@ struct CPixels {
     COLORREF At(int x, int y) const;
     // How many pixels of the rectangle are not the given colour.
     int CountOtherThan(const RECT& r, COLORREF colour) const;
+    // How many pixels of the rectangle (cut to the picture) are at most three
+    // quarters as bright as the pixel just left of it on their row: dark
+    // text over a background that may change from row to row.
+    int CountDarkerThanLeft(const RECT& r) const;
 };
 
 // The client area of a visible window as the screen shows it.
