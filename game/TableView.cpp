@@ -706,9 +706,11 @@ void CTableView::OnSoloWaitTick()
     RepaintNow(rect);
 }
 
+// Repaints the badge as the flag says: the round's result leaves the flag
+// (the badge and the seats' marks stay with the result), the next round
+// clears it first.
 void CTableView::HideBadge()
 {
-    m_bBadge = FALSE;
     RepaintWith([&](HDC dc, TableScene& scene) { return m_painter.RepaintBadge(dc, scene); });
 }
 

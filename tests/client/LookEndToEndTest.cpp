@@ -3,25 +3,17 @@
 // server stand-in. The watcher asks to see the hand; the player's answer
 // turns it face up, later plays come off it, and the player's menu item
 // turns it face down again.
-#include "tests/client/SidePanesScenario.h"
+#include "tests/client/TwoClientsScenario.h"
 
 #include <algorithm>
 
 using namespace client;
 
 namespace {
-const int kWatcherUser = 1003;
-const char kWatcherName[] = "Looker";
 const int kLookButton = 1056;
 const int kLookAgree = 1017;
 const int kLookRefuse = 1018;
 const int kLookToggle = 32782;
-
-// One of the two clients: its main window and process, for the scenario's helpers.
-struct Client {
-    std::string frame;
-    std::string pid;
-};
 
 // Chair 0 opens with card 1, the one play it has with it (no other three,
 // no four, no other diamond); the turn goes on to chair 3, then to me. I
@@ -49,61 +41,16 @@ std::string LookDeal()
     return command;
 }
 
-struct LookScenario : SidePanesScenario {
-    CClientCopy playerCopy{"look-player"};
-    CClientCopy watcherCopy{"look-watcher"};
-    Client player, watcher;
+struct LookScenario : TwoClientsScenario {
+    LookScenario() : TwoClientsScenario("look") {}
 
-    void Use(const Client& c)
-    {
-        frame = c.frame;
-        pid = c.pid;
-    }
-    // The client's frame brought in front of the other one, as a user
-    // brings a window forward, before the mouse goes to it.
-    void Front(const Client& c)
-    {
-        Use(c);
-        const HWND h = ToWindow(frame);
-        REQUIRE(WaitUntil([&] {
-            SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            SetForegroundWindow(h);
-            RECT r;
-            GetWindowRect(h, &r);
-            const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            Sleep(100);
-            return GetAncestor(WindowFromPoint(middle), GA_ROOT) == h;
-        }, 5000));
-    }
-    // Both clients entered, with the robots at the other chairs; the player
-    // knows the watcher from the hall's list.
-    void StartBoth(bool unwelcome)
+    // Both clients entered before the round; my turn waits until the look is answered.
+    void StartLook(bool unwelcome)
     {
         REQUIRE(server.Command("table-config turn=90 first-turn=90") == "ok");
         REQUIRE(server.Command(LookDeal()) == "ok");
-        REQUIRE(server.Command("table-idle 3") == "ok"); // my turn waits until the look is answered
-        StartFrame(FullRecord(false, 0), playerCopy.Exe());
-        player = {frame, pid};
-        EnterSetup mine;
-        PlayerRecord looker = harness::Record(kWatcherUser, kMyChair, true, kWatcherName);
-        looker.unwelcomeMark = unwelcome ? 1 : 0;
-        mine.others.push_back(looker);
-        EnterAs(mine);
-
-        const size_t logged = hall.LogCount();
-        Start(FullRecord(true, 0, "", kWatcherUser), watcherCopy.Exe());
-        const std::string registered = hall.WaitLog("\"0x9105\"", logged, 20000);
-        REQUIRE_FALSE(registered.empty());
-        frame = std::to_string(Number(registered, "wParam"));
-        watcher = {frame, pid};
-        EnterSetup theirs;
-        theirs.watcher = true;
-        theirs.myUser = kWatcherUser;
-        theirs.myName = kWatcherName;
-        theirs.others.push_back(harness::Record(kMyUser, kMyChair, false, "Tester"));
-        EnterAs(theirs);
-        REQUIRE(WaitUntil([&] { return server.Command("table-watchers") == "ok 1 2:1003:0"; }));
-        Use(player);
+        REQUIRE(server.Command("table-idle 3") == "ok");
+        StartBoth(unwelcome);
     }
     // The round runs and waits at chair 3, the robot before me.
     bool WaitMyTurnHeld()
@@ -117,12 +64,6 @@ struct LookScenario : SidePanesScenario {
         CAPTURE(server.Command("table-plays 1"));
         CHECK(held);
         return held;
-    }
-    void EnterAs(EnterSetup setup)
-    {
-        setup.robots = true;
-        REQUIRE(hall.Ok("send " + frame + " 1 " + HexOf(EnterPayload(setup))));
-        REQUIRE(WaitUntil([&] { return !ChatText().empty(); }, 15000));
     }
     // The bright pixels of my hand's place at the bottom of a client's
     // table: card faces are white, card backs are not.
@@ -183,7 +124,7 @@ struct LookScenario : SidePanesScenario {
 TEST_CASE("Look: the watcher asks, the player agrees, the hand shows face up and loses its plays; the menu forbids it")
 {
     LookScenario s;
-    s.StartBoth(false);
+    s.StartLook(false);
     s.Front(s.player);
     s.PressStart();
     REQUIRE(s.WaitMyTurnHeld());
@@ -300,7 +241,7 @@ TEST_CASE("Look: no pop-up when the player rejects look requests or the watcher 
         LookScenario s;
         if (!unwelcome)
             s.playerCopy.SetSetting("RejectKanPaiAsk", 1);
-        s.StartBoth(unwelcome);
+        s.StartLook(unwelcome);
         s.Front(s.player);
         s.PressStart();
         REQUIRE(s.WaitMyTurnHeld());

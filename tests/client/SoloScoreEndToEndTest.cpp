@@ -1,8 +1,11 @@
 // A solo round of the real client, and the score board beside the table:
 // the holder of both special cards gets the solo buttons in each of their
 // layouts, his seat is marked in the banker colour, the round counts four
-// times and the board holds the last round and the totals by chair.
-#include "tests/client/SidePanesScenario.h"
+// times and the board holds the last round and the totals by chair; a
+// watcher of that chair sees the same in its own banker colour.
+#include "resources/ArtIds.h"
+#include "tests/client/TablePictures.h"
+#include "tests/client/TwoClientsScenario.h"
 
 #include <algorithm>
 
@@ -109,6 +112,77 @@ void PlaySlots(SidePanesScenario& s, int first, int last)
     s.ClickWindow(ToWindow(s.TableControl(ID_PLAY)));
     REQUIRE(WaitUntil([&] { return MyPlays(s) == before + 1; }, 5000));
 }
+
+// Card 1 and both special cards: three plays nobody beats.
+const std::vector<int> kSoloHand = {1, 2, 3, 4, 5, 46, 47, 48, 49, 50, 13, 26, 39};
+
+// My solo hand played out by the mouse, until the stand-in ends the round.
+void PlaySoloHand(SidePanesScenario& s)
+{
+    PlaySlots(s, 8, 12);
+    PlaySlots(s, 5, 9);
+    PlaySlots(s, 5, 7);
+    REQUIRE(WaitUntil([&] { return s.server.Command("table-round").compare(0, 7, "ok 1 1 ") == 0; }));
+}
+
+// The result dialog's rows as "name=score", once all four are filled.
+std::vector<std::string> ResultRows(SidePanesScenario& s)
+{
+    std::vector<std::string> scores;
+    WaitUntil([&] {
+        const HWND result = s.WaitDialogWith(1090, 0);
+        const HWND rows = result ? GetDlgItem(result, 1090) : ToWindow(s.hall.Child(s.frame, 1090).window);
+        scores.clear();
+        for (int row = 0; rows && row < 4; ++row)
+            scores.push_back(s.ListText(rows, row, 0) + "=" + s.ListText(rows, row, 1));
+        return scores.size() == 4 && scores[3].back() != '=';
+    });
+    return scores;
+}
+const std::vector<std::string> kFourTimes = {"Robot0=-4", "Robot1=-4", "Tester= 12", "Robot3=-4"};
+
+// The table as the client shows it once my seat's plate is in the banker
+// colour and the picture holds still (the same twice); it is saved under the name.
+CPixels WaitBankerPlate(SidePanesScenario& s, COLORREF banker, const std::string& name)
+{
+    CPixels shot, last;
+    CHECK(WaitUntil([&] {
+        last = shot;
+        shot = s.ShotTable(name);
+        return CountColour(shot, PixelOf(banker)) > 200 && shot.bgra == last.bgra;
+    }));
+    return shot;
+}
+
+// Both special-card marks beside my seat's plate, which the banker colour
+// fills inside its black frame: the first 140 px left of the plate and 45
+// px above its bottom, the second 55 px on and drawn over it; their
+// pictures' white shows the table through. The same places of the table
+// before the declaration show neither.
+void CheckSoloMarks(const CPixels& before, const CPixels& after, COLORREF banker, const std::string& exe)
+{
+    RECT plate = {after.width, after.height, -1, -1};
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.At(x, y) == banker) {
+                plate.left = std::min<LONG>(plate.left, x - 1);
+                plate.top = std::min<LONG>(plate.top, y - 1);
+                plate.right = std::max<LONG>(plate.right, x + 2);
+                plate.bottom = std::max<LONG>(plate.bottom, y + 2);
+            }
+    CAPTURE(plate.left);
+    CAPTURE(plate.top);
+    CAPTURE(plate.right);
+    CAPTURE(plate.bottom);
+    REQUIRE(plate.right - plate.left == 220);
+    REQUIRE(plate.bottom - plate.top == 24);
+    const POINT a = {plate.left - 140, plate.bottom - 45};
+    const CPixels markA = ProgramPicture(exe, IDB_MARK_A), markB = ProgramPicture(exe, IDB_MARK_B);
+    CHECK(KeyedMismatches(after, a.x, a.y, markA, 0, 55, 45, kWhiteKey) == 0);
+    CHECK(KeyedMismatches(after, a.x + 55, a.y, markB, 0, 60, 45, kWhiteKey) == 0);
+    CHECK(KeyedMismatches(before, a.x, a.y, markA, 0, 55, 45, kWhiteKey) > 500);
+    CHECK(KeyedMismatches(before, a.x + 55, a.y, markB, 0, 60, 45, kWhiteKey) > 500);
+}
 } // namespace
 
 TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times the score and the score board")
@@ -118,7 +192,7 @@ TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times t
     copy.SetSetting("BankerColor", static_cast<int>(banker));
     SidePanesScenario s;
     // Card 1 is mine: the solo choices beside the play button, with my first turn.
-    const SIZE size = StartDealt(s, copy, SoloDeal({1, 2, 3, 4, 5, 46, 47, 48, 49, 50, 13, 26, 39}), ID_SOLO_1);
+    const SIZE size = StartDealt(s, copy, SoloDeal(kSoloHand), ID_SOLO_1);
     const int w = size.cx, h = size.cy;
     CheckButtonRow(s, {{ID_SOLO_1, w / 2 - 126}, {ID_SOLO_2, w / 2 - 35}, {ID_PLAY, w / 2 + 55}}, h);
     CHECK_FALSE(s.Visible(s.TableControl(ID_SOLO_0)));
@@ -129,31 +203,15 @@ TEST_CASE("Solo: the buttons with my first turn, the banker colour, four times t
     // I declare: my seat's plate turns to the banker colour.
     s.ClickWindow(ToWindow(s.TableControl(ID_SOLO_1)));
     REQUIRE(WaitUntil([&] { return !s.Visible(s.TableControl(ID_SOLO_1)); }));
-    CPixels declared;
-    REQUIRE(WaitUntil([&] {
-        declared = s.ShotTable("client_solo_declared");
-        return CountColour(declared, PixelOf(banker)) > 200;
-    }));
+    CheckSoloMarks(offered, WaitBankerPlate(s, banker, "client_solo_declared"), banker, copy.Exe());
     CHECK(s.server.Command("table-round").compare(0, 5, "ok 1 ") == 0);
 
-    // Three plays, each unbeaten, and the round is mine.
-    PlaySlots(s, 8, 12);
-    PlaySlots(s, 5, 9);
-    PlaySlots(s, 5, 7);
-    // The round is over at four times the base: 12 for me, -4 for each of the others.
-    REQUIRE(WaitUntil([&] { return s.server.Command("table-round").compare(0, 7, "ok 1 1 ") == 0; }));
+    // Three plays, each unbeaten, and the round is mine at four times the
+    // base: 12 for me, -4 for each of the others.
+    PlaySoloHand(s);
     HWND board = nullptr;
     REQUIRE(WaitUntil([&] { return (board = s.ScoreList()) && s.ListText(board, 2, 1) == "12"; }));
-    HWND rows = nullptr;
-    REQUIRE(WaitUntil([&] {
-        const HWND result = s.WaitDialogWith(1090, 0);
-        rows = result ? GetDlgItem(result, 1090) : ToWindow(s.hall.Child(s.frame, 1090).window);
-        return rows != nullptr;
-    }));
-    std::vector<std::string> scores;
-    for (int row = 0; row < 4; ++row)
-        scores.push_back(s.ListText(rows, row, 0) + "=" + s.ListText(rows, row, 1));
-    CHECK(scores == std::vector<std::string>{"Robot0=-4", "Robot1=-4", "Tester= 12", "Robot3=-4"});
+    CHECK(ResultRows(s) == kFourTimes);
     Sleep(300);
     s.ShotTable("client_solo_over");
     CHECK(s.server.Command("table-faults").compare(0, 4, "ok 0") == 0);
@@ -212,4 +270,54 @@ TEST_CASE("Solo: the three choices while another opens, then the four buttons on
     CHECK_FALSE(s.Visible(s.TableControl(ID_SOLO_0)));
     s.ShotTable("client_solo_four");
     CHECK(s.server.Command("table-faults").compare(0, 4, "ok 0") == 0);
+}
+
+TEST_CASE("Solo: the declaration by a real click seen by the player and by a watcher of the chair, each in its colour")
+{
+    TwoClientsScenario s("solo-seen");
+    const COLORREF mine = RGB(0x20, 0xA0, 0x60), theirs = RGB(0xC0, 0x40, 0x90);
+    s.playerCopy.SetSetting("BankerColor", static_cast<int>(mine));
+    s.watcherCopy.SetSetting("BankerColor", static_cast<int>(theirs));
+    REQUIRE(s.server.Command(DealCommand(SoloDeal(kSoloHand))) == "ok");
+    s.StartBoth();
+    s.Front(s.player);
+    s.PressStart();
+    REQUIRE(s.WaitVisible(ID_SOLO_1, 15000));
+    const CPixels playerBefore = s.ShotTable("client_solo_seen_player_offered");
+    CHECK(CountColour(playerBefore, PixelOf(mine)) == 0);
+    s.Front(s.watcher);
+    const CPixels watcherBefore = s.ShotTable("client_solo_seen_watcher_offered");
+    CHECK(CountColour(watcherBefore, PixelOf(theirs)) == 0);
+
+    // The player declares by the mouse.
+    s.Front(s.player);
+    s.ClickWindow(ToWindow(s.TableControl(ID_SOLO_1)));
+    REQUIRE(WaitUntil([&] { return !s.Visible(s.TableControl(ID_SOLO_1)); }));
+    const CPixels played = WaitBankerPlate(s, mine, "client_solo_seen_player");
+    CheckSoloMarks(playerBefore, played, mine, s.playerCopy.Exe());
+    CHECK(CountColour(played, PixelOf(theirs)) == 0);
+    s.Front(s.watcher);
+    const CPixels watched = WaitBankerPlate(s, theirs, "client_solo_seen_watcher");
+    CheckSoloMarks(watcherBefore, watched, theirs, s.watcherCopy.Exe());
+    CHECK(CountColour(watched, PixelOf(mine)) == 0);
+
+    // The round at four times the base, on both.
+    s.Front(s.player);
+    PlaySoloHand(s);
+    CHECK(ResultRows(s) == kFourTimes);
+    s.Use(s.watcher);
+    CHECK(ResultRows(s) == kFourTimes);
+    CHECK(s.server.Command("table-faults").compare(0, 4, "ok 0") == 0);
+
+    // With the result the plate, both marks and the base-score badge stay,
+    // also when a client's window was covered by the other and painted again.
+    const auto stays = [&](const Client& c, COLORREF banker, const CPixels& before, const CClientCopy& copy,
+                           const std::string& name) {
+        s.Front(c);
+        const CPixels over = WaitBankerPlate(s, banker, name);
+        CheckSoloMarks(before, over, banker, copy.Exe());
+        CHECK(KeyedMismatches(over, 3, 6, ProgramPicture(copy.Exe(), IDB_BADGE_LABELS), 0, 33, 17, kWhiteKey) == 0);
+    };
+    stays(s.watcher, theirs, watcherBefore, s.watcherCopy, "client_solo_seen_watcher_over");
+    stays(s.player, mine, playerBefore, s.playerCopy, "client_solo_seen_player_over");
 }

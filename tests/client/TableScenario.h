@@ -7,6 +7,7 @@
 #include "framework/ResourceLibrary.h"
 #include "resources/ArtIds.h"
 #include "tests/client/ClientScenario.h"
+#include "tests/client/TablePictures.h"
 
 #include <windows.h>
 
@@ -19,8 +20,6 @@ namespace client {
 // The table pane's colours of the skin ("TableColor") and of the painter.
 const COLORREF kTableColour = RGB(0, 90, 40);
 const COLORREF kHighlight = RGB(255, 255, 0);
-const COLORREF kGreenKey = RGB(0, 255, 0);
-const COLORREF kWhiteKey = RGB(255, 255, 255);
 
 inline bool CopyTree(const std::string& from, const std::string& to)
 {
@@ -103,28 +102,6 @@ inline std::vector<std::string> IniSection(const std::string& text, const std::s
     return lines;
 }
 
-inline CPixels PixelsOrEmpty(HBITMAP bitmap)
-{
-    CPixels pixels;
-    if (bitmap) {
-        PixelsOfBitmap(bitmap, pixels);
-        DeleteObject(bitmap);
-    }
-    return pixels;
-}
-
-// A bitmap of the client's own resources, read from its executable as data.
-inline CPixels ProgramPicture(const std::string& exe, UINT id)
-{
-    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    REQUIRE(module);
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    FreeLibrary(module);
-    CPixels pixels = PixelsOrEmpty(bitmap);
-    REQUIRE(pixels.width > 0);
-    return pixels;
-}
-
 // A card picture of the card-face library.
 inline CPixels CardPicture(UINT id)
 {
@@ -141,26 +118,6 @@ inline CPixels FilePicture(const std::string& path)
         LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     REQUIRE(pixels.width > 0);
     return pixels;
-}
-
-inline bool Inside(const CPixels& p, int x, int y) { return x >= 0 && y >= 0 && x < p.width && y < p.height; }
-
-// How many pixels of the picture's cell (sx, 0, w, h), drawn at (x, y) of the
-// shot, differ from it; pixels of the key colour are transparent and not
-// compared. A cell off the shot counts as all wrong.
-inline int KeyedMismatches(const CPixels& shot, int x, int y, const CPixels& picture, int sx, int w, int h,
-    COLORREF key)
-{
-    int wrong = 0;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            if (!Inside(picture, sx + i, j))
-                return w * h;
-            const COLORREF want = picture.At(sx + i, j);
-            if (want != key)
-                wrong += !Inside(shot, x + i, y + j) || shot.At(x + i, y + j) != want;
-        }
-    return wrong;
 }
 
 // The same through a mask of the picture's size: compared where it is black.
