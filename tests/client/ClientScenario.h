@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,99 @@ enum {
 const char kFormClass[] = "#32770";
 
 inline std::string ClientExe() { return WindowsPath(RILO_CLIENT_EXE); }
+
+// Copies a folder with its subfolders (not a Rilo.ini: a copy starts with
+// the settings its test gives it); false on the first failure.
+inline bool CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == ".." || name == "Rilo.ini")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(from + "\\" + name, to + "\\" + name) && ok;
+        else
+            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return ok;
+}
+
+inline void RemoveFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolder(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+// Rilo.exe with its skin library and skins in a temporary folder of this
+// test process, so that its Rilo.ini is the test's own; removed at the end.
+struct CClientCopy {
+    std::string folder; // ends with a backslash
+
+    explicit CClientCopy(const std::string& tag = "client")
+    {
+        char temp[MAX_PATH] = {};
+        REQUIRE(GetTempPathA(MAX_PATH, temp) > 0);
+        const std::string root = std::string(temp) + "rilo-" + tag + "-" + std::to_string(GetCurrentProcessId());
+        RemoveFolder(root);
+        const std::string exe = ClientExe();
+        REQUIRE(CopyFolder(exe.substr(0, exe.find_last_of("\\/")), root));
+        folder = root + "\\";
+    }
+    ~CClientCopy() { RemoveFolder(folder.substr(0, folder.size() - 1)); }
+    CClientCopy(const CClientCopy&) = delete;
+    CClientCopy& operator=(const CClientCopy&) = delete;
+
+    std::string Exe() const { return folder + "Rilo.exe"; }
+    std::string Ini() const { return folder + "Rilo.ini"; }
+    void WriteIni(const std::string& text) const
+    {
+        FILE* f = std::fopen(Ini().c_str(), "wb");
+        REQUIRE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    // The file's text; "" when there is none.
+    std::string ReadIni() const
+    {
+        std::string text;
+        if (FILE* f = std::fopen(Ini().c_str(), "rb")) {
+            char buffer[512];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    int Setting(const char* key, int missing = -1) const
+    {
+        return static_cast<int>(GetPrivateProfileIntA("GAMESET", key, missing, Ini().c_str()));
+    }
+    void SetSetting(const char* key, int value) const
+    {
+        REQUIRE(WritePrivateProfileStringA("GAMESET", key, std::to_string(value).c_str(), Ini().c_str()));
+    }
+};
 
 struct ClientScenario : FrameScenario {
     explicit ClientScenario(int lifetimeSeconds = 0) : FrameScenario("framework table", lifetimeSeconds)

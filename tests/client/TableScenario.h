@@ -21,65 +21,6 @@ namespace client {
 const COLORREF kTableColour = RGB(0, 90, 40);
 const COLORREF kHighlight = RGB(255, 255, 0);
 
-inline bool CopyTree(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == ".." || name == "Rilo.ini")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(from + name + "\\", to + name + "\\") && ok;
-        else
-            ok = CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) && ok;
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    return ok;
-}
-
-// Rilo.exe with its skin library and skins in a temporary folder of this
-// test process; a Rilo.ini given before the start is the client's.
-struct CClientCopy {
-    std::string folder; // ends with a backslash
-
-    CClientCopy()
-    {
-        const std::string exe = ClientExe();
-        const std::string source = exe.substr(0, exe.find_last_of('\\') + 1);
-        char temp[MAX_PATH] = {};
-        REQUIRE(GetTempPathA(MAX_PATH, temp) > 0);
-        folder = std::string(temp) + "rilo-client-" + std::to_string(GetCurrentProcessId()) + "\\";
-        REQUIRE(CopyTree(source, folder));
-        DeleteFileA(Ini().c_str());
-    }
-    std::string Exe() const { return folder + "Rilo.exe"; }
-    std::string Ini() const { return folder + "Rilo.ini"; }
-    void WriteIni(const std::string& text) const
-    {
-        FILE* f = std::fopen(Ini().c_str(), "wb");
-        REQUIRE(f);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    // The file's text; "" when there is none.
-    std::string ReadIni() const
-    {
-        std::string text;
-        if (FILE* f = std::fopen(Ini().c_str(), "rb")) {
-            char buffer[512];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
-    }
-};
-
 // The "key=value" lines of an ini section, in the file's order.
 inline std::vector<std::string> IniSection(const std::string& text, const std::string& section)
 {
