@@ -56,6 +56,15 @@ std::string Text(const Holdings& h)
         std::to_string(h.threads) + " threads, " + std::to_string(h.handles) + " handles, " + std::to_string(h.gdi) +
         " GDI objects";
 }
+
+// The GDI objects by type, "type:count ...", for finding what grows.
+std::string TypesText(HANDLE process)
+{
+    std::string text;
+    for (const auto& kind : CountProcessGdiObjectsByType(process))
+        text += " " + std::to_string(kind.first) + ":" + std::to_string(kind.second);
+    return text;
+}
 } // namespace
 
 TEST_CASE("The probes read another process as the process itself counts")
@@ -104,7 +113,7 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
             continue;
         const Holdings now = Settled(s, process);
         if (std::getenv("RILO_SOAK_VERBOSE"))
-            MESSAGE("after round " << round << ": " << Text(now));
+            MESSAGE("after round " << round << ": " << Text(now) << "; GDI by type" << TypesText(process));
         if (round == 1)
             first = steady = now;
         if (round <= warm) {
