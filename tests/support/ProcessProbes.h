@@ -25,7 +25,7 @@ int CountProcessHandles(DWORD processId);
 // needs PROCESS_QUERY_INFORMATION and PROCESS_VM_READ. -1 when the table
 // cannot be read.
 int CountProcessGdiObjects(HANDLE process);
-// The same table's live objects by the entry's type (1 DC, 4 region,
-// 5 bitmap, 8 palette, 10 font, 16 brush, 48 pen, ...); empty when the table
-// cannot be read.
+// The same table's live objects by the entry's type (as this Wine numbers
+// them: 1 DC, 4 region, 8 palette, 9 bitmap, 10 font, 16 brush, ...); empty
+// when the table cannot be read.
 std::map<int, int> CountProcessGdiObjectsByType(HANDLE process);
