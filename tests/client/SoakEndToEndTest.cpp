@@ -12,6 +12,10 @@
 using namespace client;
 
 namespace {
+// What is made once and lives on may come late: the chat's scroll bar once
+// its lines fill the pane (4 bitmaps, round 4 at this screen size), and the
+// system's cache of window DCs, which keeps as many as were ever held at once
+// (a DC, its region and one more object each; 2 more DCs in round 20 of 100).
 const int kOnceMadeGdi = 8;
 
 // What the client process holds: top-level windows, windows below the
@@ -55,6 +59,15 @@ std::string Text(const Holdings& h)
     return std::to_string(h.topLevel) + " windows, " + std::to_string(h.children) + " children, " +
         std::to_string(h.threads) + " threads, " + std::to_string(h.handles) + " handles, " + std::to_string(h.gdi) +
         " GDI objects";
+}
+
+// The GDI objects by type, "type:count ...", for finding what grows.
+std::string TypesText(HANDLE process)
+{
+    std::string text;
+    for (const auto& kind : CountProcessGdiObjectsByType(process))
+        text += " " + std::to_string(kind.first) + ":" + std::to_string(kind.second);
+    return text;
 }
 } // namespace
 
@@ -104,7 +117,7 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
             continue;
         const Holdings now = Settled(s, process);
         if (std::getenv("RILO_SOAK_VERBOSE"))
-            MESSAGE("after round " << round << ": " << Text(now));
+            MESSAGE("after round " << round << ": " << Text(now) << "; GDI by type" << TypesText(process));
         if (round == 1)
             first = steady = now;
         if (round <= warm) {
@@ -130,8 +143,8 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
     CHECK(last.children == first.children);
     CHECK(last.threads <= steady.threads);
     CHECK(last.handles <= steady.handles);
-    // A picture or font made on its first use may come in a later round
-    // (4 objects once in a run of 8 were seen): a leak grows with the rounds.
+    // A leak grows with the rounds: over a long run's second half it passes
+    // the room the once-made objects need.
     CHECK(last.gdi <= steady.gdi + kOnceMadeGdi);
     CloseHandle(process);
 }

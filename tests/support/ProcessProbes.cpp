@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <map>
 #include <vector>
 
 int CountProcessThreads() { return CountProcessThreads(GetCurrentProcessId()); }
@@ -98,26 +99,38 @@ int CountProcessHandles(DWORD processId)
     return mine;
 }
 
-int CountProcessGdiObjects(HANDLE process)
+std::map<int, int> CountProcessGdiObjectsByType(HANDLE process)
 {
+    std::map<int, int> byType;
     typedef LONG(WINAPI * Query)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
     const Query query = NtdllFunction<Query>("NtQueryInformationProcess");
     PROCESS_BASIC_INFORMATION basic = {};
     if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 || !basic.PebBaseAddress)
-        return -1;
+        return byType;
     DWORD table = 0;
     SIZE_T read = 0;
     if (!ReadProcessMemory(process, reinterpret_cast<const BYTE*>(basic.PebBaseAddress) + kPebGdiTable, &table,
             sizeof table, &read) ||
         read != sizeof table || !table)
-        return -1;
+        return byType;
     std::vector<GdiHandleEntry> entries(kGdiHandles);
     if (!ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(table)), entries.data(),
             entries.size() * sizeof(GdiHandleEntry), &read) ||
         read != entries.size() * sizeof(GdiHandleEntry))
+        return byType;
+    for (const GdiHandleEntry& e : entries)
+        if (e.type != 0)
+            ++byType[e.type];
+    return byType;
+}
+
+int CountProcessGdiObjects(HANDLE process)
+{
+    const std::map<int, int> byType = CountProcessGdiObjectsByType(process);
+    if (byType.empty())
         return -1;
     int live = 0;
-    for (const GdiHandleEntry& e : entries)
-        live += e.type != 0;
+    for (const auto& kind : byType)
+        live += kind.second;
     return live;
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 // Threads of this process (Toolhelp), -1 when the snapshot fails.
 int CountProcessThreads();
 // The threads of another process.
@@ -23,3 +25,7 @@ int CountProcessHandles(DWORD processId);
 // needs PROCESS_QUERY_INFORMATION and PROCESS_VM_READ. -1 when the table
 // cannot be read.
 int CountProcessGdiObjects(HANDLE process);
+// The same table's live objects by the entry's type (as this Wine numbers
+// them: 1 DC, 4 region, 8 palette, 9 bitmap, 10 font, 16 brush, ...); empty
+// when the table cannot be read.
+std::map<int, int> CountProcessGdiObjectsByType(HANDLE process);
