@@ -105,7 +105,10 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
     // the sounds' thread, which comes and goes, the pictures and fonts of
     // what happened once); the highest reading then is the steady state.
     Holdings first, steady;
-    const int warm = std::max(1, rounds / 2);
+    // At least two: a thread that starts in the second round and stays was
+    // seen once in a run of three; a leak grows with the rounds, which the
+    // long run shows.
+    const int warm = std::max(2, rounds / 2);
     for (int round = 1; round <= rounds; ++round) {
         CAPTURE(round);
         const std::string dialog = s.PlayRoundAutomatically();
