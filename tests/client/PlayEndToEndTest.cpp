@@ -41,6 +41,7 @@ TEST_CASE("A lead chosen by clicks goes out only with card 1, lies centred above
     CHECK_FALSE(s.Enabled(ID_PLAY));
 
     s.ClickCard(1);
+    // From the click: the robot's clock starts after it.
     DWORD played = 0;
     std::vector<TurnRequest> turns = s.PressPlay(&played);
     CHECK(turns[0].forced == 0);
@@ -147,7 +148,7 @@ TEST_CASE("A robot's single two of spades makes the client pass by itself within
     // Nothing but the two of spades beats the two of hearts: chairs 1 and 0
     // pass, chair 3 plays it; my turn starts after my play went out.
     DWORD sent = 0;
-    std::vector<TurnRequest> turns = s.PressPlay(&sent);
+    std::vector<TurnRequest> turns = s.PressPlay(nullptr, &sent);
     CHECK(turns[0].cards == std::vector<int>{26});
     turns = s.WaitTurns(2, 3000, 10);
     const DWORD passed = GetTickCount() - sent;

@@ -187,7 +187,9 @@ struct RoundScenario : ClientScenario {
     }
     // Presses the play button once it is enabled; my turns once this play
     // went out, and when that was seen.
-    std::vector<TurnRequest> PressPlay(DWORD* seenAt = nullptr);
+    // The times of the click and of the request seen at the stand-in: a
+    // bound from below counts from the click, one from above from the request.
+    std::vector<TurnRequest> PressPlay(DWORD* clickedAt = nullptr, DWORD* seenAt = nullptr);
     // My plays and passes (requests 221080 and 223000) in the order sent.
     std::vector<TurnRequest> Turns()
     {
@@ -310,10 +312,12 @@ inline RECT RoundScenario::WaitChange(const CPixels& before, const RECT& within,
     return box;
 }
 
-inline std::vector<TurnRequest> RoundScenario::PressPlay(DWORD* seenAt)
+inline std::vector<TurnRequest> RoundScenario::PressPlay(DWORD* clickedAt, DWORD* seenAt)
 {
     const size_t before = Turns().size();
     REQUIRE(WaitEnabled(ID_PLAY, true));
+    if (clickedAt)
+        *clickedAt = GetTickCount();
     ClickButton(ID_PLAY);
     std::vector<TurnRequest> turns = WaitTurns(before + 1, 5000, 10);
     if (seenAt)

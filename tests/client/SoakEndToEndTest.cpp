@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 using namespace client;
 
@@ -18,8 +20,14 @@ namespace {
 // (a DC, its region and one more object each; 2 more DCs in round 20 of 100).
 const int kOnceMadeGdi = 8;
 
+// The system's sound library starts a thread for the sounds played, which
+// lives on as long as it decides (the whole of a round, some runs); it holds
+// one handle, its own.
+const char kSoundModule[] = "winmm.dll";
+
 // What the client process holds: top-level windows, windows below the
-// frame, threads, handles and GDI objects.
+// frame, threads and handles (the sounds' thread and its handle left out)
+// and GDI objects.
 struct Holdings {
     int topLevel = 0, children = 0, threads = 0, handles = 0, gdi = 0;
     bool operator==(const Holdings& o) const
@@ -34,8 +42,11 @@ Holdings Probe(RoundScenario& s, HANDLE process)
     Holdings h;
     h.topLevel = static_cast<int>(Words(s.hall.Command("windows " + s.pid)).size()) - 1;
     h.children = static_cast<int>(Words(s.hall.Command("children " + s.frame)).size()) - 1;
-    h.threads = CountProcessThreads(GetProcessId(process));
-    h.handles = CountProcessHandles(GetProcessId(process));
+    const std::map<std::string, int> byModule = CountProcessThreadsByModule(process);
+    const auto sound = byModule.find(kSoundModule);
+    const int soundThreads = sound == byModule.end() ? 0 : sound->second;
+    h.threads = CountProcessThreads(GetProcessId(process)) - soundThreads;
+    h.handles = CountProcessHandles(GetProcessId(process)) - soundThreads;
     h.gdi = CountProcessGdiObjects(process);
     return h;
 }
@@ -61,12 +72,29 @@ std::string Text(const Holdings& h)
         " GDI objects";
 }
 
+const char kThisProgram[] = "client_soak_test.exe";
+
+DWORD WINAPI WaitForStop(LPVOID stop)
+{
+    WaitForSingleObject(stop, 10000);
+    return 0;
+}
+
 // The GDI objects by type, "type:count ...", for finding what grows.
 std::string TypesText(HANDLE process)
 {
     std::string text;
     for (const auto& kind : CountProcessGdiObjectsByType(process))
         text += " " + std::to_string(kind.first) + ":" + std::to_string(kind.second);
+    return text;
+}
+
+// The threads by the module each started in, "module:count ...".
+std::string ThreadsText(HANDLE process)
+{
+    std::string text;
+    for (const auto& kind : CountProcessThreadsByModule(process))
+        text += " " + kind.first + ":" + std::to_string(kind.second);
     return text;
 }
 } // namespace
@@ -89,6 +117,22 @@ TEST_CASE("The probes read another process as the process itself counts")
     CloseHandle(event);
     CHECK(CountProcessHandles(GetCurrentProcessId()) == handles);
     CHECK(CountProcessThreads(GetCurrentProcessId()) == CountProcessThreads());
+
+    // A thread started here counts under this program's module.
+    const std::map<std::string, int> threads = CountProcessThreadsByModule(self);
+    int total = 0;
+    for (const auto& kind : threads)
+        total += kind.second;
+    CHECK(total == CountProcessThreads());
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, WaitForStop, stop, 0, nullptr);
+    REQUIRE(thread != nullptr);
+    std::map<std::string, int> more = CountProcessThreadsByModule(self);
+    CHECK(more[kThisProgram] == threads.at(kThisProgram) + 1);
+    SetEvent(stop);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(stop);
     CloseHandle(self);
 }
 
@@ -102,8 +146,8 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, std::stoul(s.pid));
     REQUIRE(process != nullptr);
     // The rounds of the first half make what lives on (the dialog's class,
-    // the sounds' thread, which comes and goes, the pictures and fonts of
-    // what happened once); the highest reading then is the steady state.
+    // the pictures and fonts of what happened once); the highest reading
+    // then is the steady state.
     Holdings first, steady;
     // At least two: a thread that starts in the second round and stays was
     // seen once in a run of three; a leak grows with the rounds, which the
@@ -120,7 +164,8 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
             continue;
         const Holdings now = Settled(s, process);
         if (std::getenv("RILO_SOAK_VERBOSE"))
-            MESSAGE("after round " << round << ": " << Text(now) << "; GDI by type" << TypesText(process));
+            MESSAGE("after round " << round << ": " << Text(now) << "; GDI by type" << TypesText(process)
+                                    << "; threads by module" << ThreadsText(process));
         if (round == 1)
             first = steady = now;
         if (round <= warm) {
@@ -129,8 +174,8 @@ TEST_CASE("Rounds in a row in automatic play leave windows, threads, handles and
             steady.gdi = std::max(steady.gdi, now.gdi);
         }
     }
-    // The sounds' thread ends a while after the result's sound: what is left
-    // after that wait stays.
+    // A short-lived thread may still run a while after the result: what is
+    // left after that wait stays.
     Holdings last = Settled(s, process);
     for (int i = 0; i < 40 && (last.threads > steady.threads || last.handles > steady.handles); ++i) {
         Sleep(250);

@@ -1,7 +1,10 @@
 #include "tests/support/ProcessProbes.h"
 
+#include <psapi.h>
 #include <tlhelp32.h>
 #include <winternl.h>
+
+#include <cctype>
 
 #include <map>
 #include <vector>
@@ -20,6 +23,76 @@ int CountProcessThreads(DWORD processId)
         count += entry.th32OwnerProcessID == processId;
     CloseHandle(snap);
     return count;
+}
+
+namespace {
+template <class F>
+F NtdllFunction(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+}
+
+const THREADINFOCLASS kThreadStartAddress = static_cast<THREADINFOCLASS>(9);
+
+// Where each thread of the process started; false when one cannot be read.
+bool ThreadStarts(DWORD processId, std::vector<UINT_PTR>& starts)
+{
+    typedef LONG(WINAPI * Query)(HANDLE, THREADINFOCLASS, PVOID, ULONG, PULONG);
+    const Query query = NtdllFunction<Query>("NtQueryInformationThread");
+    HANDLE snap = query ? CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0) : INVALID_HANDLE_VALUE;
+    if (snap == INVALID_HANDLE_VALUE)
+        return false;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool ok = true;
+    for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry)) {
+        if (entry.th32OwnerProcessID != processId)
+            continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        PVOID start = nullptr;
+        if (thread && query(thread, kThreadStartAddress, &start, sizeof start, nullptr) >= 0)
+            starts.push_back(reinterpret_cast<UINT_PTR>(start));
+        else if (thread) // one that ended since the snapshot is no fault
+            ok = false;
+        if (thread)
+            CloseHandle(thread);
+    }
+    CloseHandle(snap);
+    return ok;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+} // namespace
+
+std::map<std::string, int> CountProcessThreadsByModule(HANDLE process)
+{
+    std::map<std::string, int> byModule;
+    std::vector<UINT_PTR> starts;
+    HMODULE modules[512];
+    DWORD needed = 0;
+    if (!ThreadStarts(GetProcessId(process), starts) ||
+        !EnumProcessModules(process, modules, sizeof modules, &needed) || needed > sizeof modules)
+        return byModule;
+    for (UINT_PTR start : starts) {
+        std::string name = "?";
+        for (DWORD i = 0; i < needed / sizeof(HMODULE); ++i) {
+            MODULEINFO info = {};
+            char base[MAX_PATH] = {};
+            const UINT_PTR from = reinterpret_cast<UINT_PTR>(modules[i]);
+            if (GetModuleInformation(process, modules[i], &info, sizeof info) && start >= from &&
+                start < from + info.SizeOfImage && GetModuleBaseNameA(process, modules[i], base, sizeof base)) {
+                name = Lower(base);
+                break;
+            }
+        }
+        ++byModule[name];
+    }
+    return byModule;
 }
 
 UINT_PTR HandleHighWater()
@@ -63,12 +136,6 @@ static_assert(sizeof(GdiHandleEntry) == 24, "the table's entry");
 const size_t kGdiHandles = 0x10000;
 // Where a 32-bit PEB names the table.
 const size_t kPebGdiTable = 0x94;
-
-template <class F>
-F NtdllFunction(const char* name)
-{
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
-}
 } // namespace
 
 int CountProcessHandles(DWORD processId)

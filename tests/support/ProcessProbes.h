@@ -4,11 +4,17 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 
 // Threads of this process (Toolhelp), -1 when the snapshot fails.
 int CountProcessThreads();
 // The threads of another process.
 int CountProcessThreads(DWORD processId);
+// The threads of another process by the module that holds the address each
+// started at ("?" when none does): a thread of the system's DLLs lives as
+// long as they decide. The process handle needs PROCESS_QUERY_INFORMATION and
+// PROCESS_VM_READ. Empty when the threads cannot be read.
+std::map<std::string, int> CountProcessThreadsByModule(HANDLE process);
 
 // The highest value among a batch of freshly created handles. Handle slots
 // are reused lowest first, so every handle still open below the batch (a
