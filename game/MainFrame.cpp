@@ -70,6 +70,17 @@ CGameConnection* CMainFrame::GetConnection()
     return app ? app->GetConnection() : nullptr;
 }
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    // Made maximised while still hidden when it is to be shown so: the panes
+    // are laid out at their shown size before anything shows, and showing it
+    // no longer moves and repaints every pane (some 30 ms under Wine).
+    const CWinApp* app = AfxGetApp();
+    if (app && app->m_nCmdShow == SW_SHOWMAXIMIZED)
+        cs.style |= WS_MAXIMIZE;
+    return CGameFrameWnd::PreCreateWindow(cs);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CGameFrameWnd::OnCreate(lpCreateStruct) == -1)

@@ -54,6 +54,7 @@ public:
     CPlayerDetailsDlg* GetPlayerDetailsDlg() const { return m_pPlayerDetailsDlg; }
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -51,6 +51,13 @@ public:
     BOOL HasCards() const { return m_aFace[0] != nullptr; }
     // The digits, badge, marks and sign from the module's bitmaps.
     BOOL LoadPictures(HINSTANCE module);
+    BOOL HasPictures() const
+    {
+        for (const KeyedPicture& picture : m_aPictures)
+            if (!picture.hImage)
+                return FALSE;
+        return TRUE;
+    }
     // The cloth (not owned; may be null) tiled from the pane's origin, or the
     // colour without it; the colour also fills unmarked plates.
     void SetBackground(COLORREF colour, HBITMAP hCloth);

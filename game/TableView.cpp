@@ -152,11 +152,13 @@ void CTableView::OnInitialUpdate()
             GetSkinLibrary().RegisterButton(m_iconButtons[i].GetSafeHwnd());
             m_iconButtons[i].SetFlat(FALSE);
         }
-    m_painter.LoadPictures(AfxGetResourceHandle());
-    // The card faces take a good part of a second under Wine: they load once
-    // the program has shown its window and told the hall, before any deal.
+    // The card faces and the play pictures take a good part of a second
+    // under Wine, and none of them shows before a player sits down: they load
+    // once the program has shown its window and told the hall, before any deal.
     if (App())
         PostMessage(WM_TABLE_LOAD_CARDS);
+    else
+        LoadPlayPictures();
     m_painter.SetBackground(m_crBackground, m_hBackground);
     m_pile.InitSlots();
     m_area.InitPlayedSlots();
@@ -166,23 +168,49 @@ void CTableView::OnInitialUpdate()
 
 LRESULT CTableView::OnLoadCards(WPARAM, LPARAM)
 {
-    if (!m_painter.HasCards() && m_painter.LoadCards(GetHallFolder() + "qvcardres.dll"))
+    const BOOL pictures = !m_bPlayPicturesDue;
+    if (pictures)
+        LoadPlayPictures();
+    const BOOL cards = !m_painter.HasCards() && m_painter.LoadCards(GetHallFolder() + "qvcardres.dll");
+    if (pictures || cards) // what was painted without them is painted again
         RepaintAll();
     return 0;
 }
 
 // The frame calls it first while it makes its panes, before this pane's
-// initial update: the icons wait in the buttons until they are subclassed.
+// initial update; the pictures come once start-up has passed.
 void CTableView::LoadSkin()
 {
     CGameApp* app = App();
     CSkinManager* manager = app ? app->GetSkinManager() : nullptr;
     m_crBackground = manager ? manager->GetColor("CommColors", "TableColor", kTableColour) : kTableColour;
+    m_hBackground = GetSkinLibrary().GetBitmap("TableCloth");
+    if (m_bPlayPicturesDue)
+        LoadSkinPictures();
+    m_painter.SetBackground(m_crBackground, m_hBackground);
+    if (m_hWnd)
+        Invalidate();
+}
+
+// What the table shows only once players sit and play: the clock's digits,
+// the marks and badges, the sort buttons' icons (the buttons stay hidden
+// until a deal), the banner, the solo wait's frames and the ready mark.
+// Their files and decoders would add a good tenth of a second to start-up
+// under Wine; nothing of the first paint needs them.
+void CTableView::LoadPlayPictures()
+{
+    m_bPlayPicturesDue = TRUE;
+    m_painter.LoadPictures(AfxGetResourceHandle());
+    LoadSkinPictures();
+}
+
+void CTableView::LoadSkinPictures()
+{
     CSkinLibrary& skins = GetSkinLibrary();
-    m_hBackground = skins.GetBitmap("TableCloth");
     for (int i = 0; i < 8; ++i)
         if (kIconButtons[i].icon)
             m_iconButtons[i].SetIcon(skins.LoadIcon(kIconButtons[i].icon), nullptr);
+    CGameApp* app = App();
     const CString folder = (app ? app->GetExeFolder() : CString()) + kDefaultSkinFolder;
     for (int i = 0; i < 4; ++i) {
         CString name;
@@ -191,9 +219,6 @@ void CTableView::LoadSkin()
     }
     m_painter.LoadBannerPicture(folder + "noselected.bmp");
     m_painter.LoadReadyPicture(folder + "ready.png");
-    m_painter.SetBackground(m_crBackground, m_hBackground);
-    if (m_hWnd)
-        Invalidate();
 }
 
 // ---- painting

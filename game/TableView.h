@@ -37,7 +37,7 @@ class CTableView : public CGameTableView,
     DECLARE_DYNCREATE(CTableView)
 public:
     enum {
-        WM_TABLE_LOAD_CARDS = WM_APP + 0x140, // posted to itself: the card faces to load
+        WM_TABLE_LOAD_CARDS = WM_APP + 0x140, // posted to itself: the card faces and play pictures to load
         DEAL_PAUSE_MS = 15,
         PAUSE_STEP_MS = 20, // a pause flushes the drawing this often
         TIMER_BANNER_SLIDE = 40,
@@ -64,6 +64,7 @@ public:
     CTableState& State() { return m_state; }
     CCardArea& Area() { return m_area; }
     CSeatState& Seats() { return m_seats; }
+    const CTablePainter& Painter() const { return m_painter; }
     CResultDlg* GetResultDialog() const { return m_pResultDlg; }
     // The open result dialog's window destroyed and forgotten (the dialog
     // deletes itself); the frame's close and a new result take this road.
@@ -214,6 +215,8 @@ private:
     template <class Repaint>
     void RepaintWith(Repaint repaint);
     void CreateFonts();
+    void LoadPlayPictures();
+    void LoadSkinPictures();
     CWnd* Button(UINT id) const { return GetDlgItem(id); }
     // The end-of-deal set-up: sound, badge, slide, buttons and game clock.
     void OnDealFinished();
@@ -241,6 +244,7 @@ private:
     CFont m_staticFont;
     BOOL m_bDealing = FALSE;
     BOOL m_bBadge = FALSE;
+    BOOL m_bPlayPicturesDue = FALSE; // start-up has passed: a skin change reloads them
     BOOL m_bSoloWait = FALSE;
     int m_nSoloWaitFrame = 0;
     int m_nSlide = 0;

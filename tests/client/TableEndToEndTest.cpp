@@ -290,7 +290,9 @@ TEST_CASE("After the deal the table shows plates, my sorted hand, the backs, the
         CHECK(last.bottom - last.top > 100);
 
         HWND frame = ToWindow(s.frame);
+        CHECK(IsZoomed(frame)); // shown maximised
         ShowWindow(frame, SW_RESTORE);
+        CHECK_FALSE(IsZoomed(frame));
         REQUIRE(SetWindowPos(frame, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE));
         RECT client;
         const DWORD start = GetTickCount();

@@ -300,6 +300,22 @@ RECT WindowRectIn(CTableView* table, UINT id)
 }
 } // namespace
 
+TEST_CASE("The table's pictures come with the message the pane posts itself while it is made, not before")
+{
+    std::vector<Posted> arrived;
+    CTestFrame frame;
+    REQUIRE(frame.Make()); // made and initially updated, as the frame makes it before it shows
+    CTableView* table = frame.m_pTable;
+    CHECK_FALSE(table->Painter().HasPictures());
+    Pump(arrived);
+    CHECK(table->Painter().HasPictures());
+    // A skin applied later keeps them.
+    table->LoadSkin();
+    CHECK(table->Painter().HasPictures());
+    frame.DestroyWindow();
+    Pump(arrived);
+}
+
 TEST_CASE("Start pressed, the round start through the handler deals and paints; clicks select; play goes to the server")
 {
     CTableClient c;
