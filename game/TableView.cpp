@@ -168,7 +168,7 @@ void CTableView::OnInitialUpdate()
 
 LRESULT CTableView::OnLoadCards(WPARAM, LPARAM)
 {
-    const BOOL pictures = !m_bPlayPicturesDue;
+    const BOOL pictures = !m_bPlayPicturesLoaded;
     if (pictures)
         LoadPlayPictures();
     const BOOL cards = !m_painter.HasCards() && m_painter.LoadCards(GetHallFolder() + "qvcardres.dll");
@@ -185,7 +185,7 @@ void CTableView::LoadSkin()
     CSkinManager* manager = app ? app->GetSkinManager() : nullptr;
     m_crBackground = manager ? manager->GetColor("CommColors", "TableColor", kTableColour) : kTableColour;
     m_hBackground = GetSkinLibrary().GetBitmap("TableCloth");
-    if (m_bPlayPicturesDue)
+    if (m_bPlayPicturesLoaded)
         LoadSkinPictures();
     m_painter.SetBackground(m_crBackground, m_hBackground);
     if (m_hWnd)
@@ -199,7 +199,7 @@ void CTableView::LoadSkin()
 // under Wine; nothing of the first paint needs them.
 void CTableView::LoadPlayPictures()
 {
-    m_bPlayPicturesDue = TRUE;
+    m_bPlayPicturesLoaded = TRUE;
     m_painter.LoadPictures(AfxGetResourceHandle());
     LoadSkinPictures();
 }

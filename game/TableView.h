@@ -244,7 +244,7 @@ private:
     CFont m_staticFont;
     BOOL m_bDealing = FALSE;
     BOOL m_bBadge = FALSE;
-    BOOL m_bPlayPicturesDue = FALSE; // start-up has passed: a skin change reloads them
+    BOOL m_bPlayPicturesLoaded = FALSE; // once start-up has passed; a skin change reloads them
     BOOL m_bSoloWait = FALSE;
     int m_nSoloWaitFrame = 0;
     int m_nSlide = 0;

@@ -94,7 +94,17 @@ TEST_CASE("When the table status is refused after a play handed back twice the c
     REQUIRE(count.size() == 2);
     const std::string registered = s.hall.WaitLog("\"0x9105\"", std::stoul(count[1]), 30000);
     REQUIRE_FALSE(registered.empty());
-    CHECK(std::to_string(Number(registered, "wParam")) != s.frame);
+    const std::string frame = std::to_string(Number(registered, "wParam"));
+    CHECK(frame != s.frame);
+    // The new process is none of the hall's children: it ends here, before
+    // the next case copies the card library over the one it has loaded.
+    DWORD relaunched = 0;
+    GetWindowThreadProcessId(ToWindow(frame), &relaunched);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, relaunched);
+    REQUIRE(process != nullptr);
+    TerminateProcess(process, 0);
+    CHECK(WaitForSingleObject(process, 10000) == WAIT_OBJECT_0);
+    CloseHandle(process);
 }
 
 namespace {

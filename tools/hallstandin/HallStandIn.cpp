@@ -248,8 +248,9 @@ std::string Exited(DWORD pid)
 void EndChildren()
 {
     for (auto& p : g.processes) {
-        if (WaitForSingleObject(p.second, 0) != WAIT_OBJECT_0)
-            TerminateProcess(p.second, 99);
+        // Gone before the hall is: the next test may overwrite what they loaded.
+        if (WaitForSingleObject(p.second, 0) != WAIT_OBJECT_0 && TerminateProcess(p.second, 99))
+            WaitForSingleObject(p.second, 5000);
         CloseHandle(p.second);
     }
     g.processes.clear();
