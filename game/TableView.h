@@ -213,6 +213,8 @@ private:
     // Runs one of the painter's partial repaints on a DC of the window.
     template <class Repaint>
     void RepaintWith(Repaint repaint);
+    // Lets what was drawn reach the screen now, taking no message.
+    void ShowDrawnNow();
     void CreateFonts();
     CWnd* Button(UINT id) const { return GetDlgItem(id); }
     // The end-of-deal set-up: sound, badge, slide, buttons and game clock.
