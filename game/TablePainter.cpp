@@ -225,6 +225,11 @@ void CTablePainter::DrawMasked(CDC* pDC, int x, int y, int width, int height, HB
     if (!hImage || !hMask)
         return;
     HDC dest = pDC->m_hDC;
+    // Outside the clip nothing would show: one test instead of the eight
+    // calls below, which are most of what a clipped paint of the table costs.
+    const RECT target = {x, y, x + width, y + height};
+    if (!::RectVisible(dest, &target))
+        return;
     HGDIOBJ oldImage = SelectObject(m_hImageDC, hImage);
     HGDIOBJ oldMask = SelectObject(m_hMaskDC, hMask);
     // The destination kept under mask 1 and cleared under 0, then the
@@ -475,10 +480,23 @@ BOOL CTablePainter::EnsureFrame(HDC hTarget, int width, int height)
 
 BOOL CTablePainter::Paint(HDC hTarget, int width, int height, TableScene& scene)
 {
+    const BOOL bNewFrame = !m_frame || m_nFrameWidth != width || m_nFrameHeight != height;
     if (!EnsureFrame(hTarget, width, height))
         return FALSE;
+    // Only what the target lets through is drawn: a paint of a small invalid
+    // rectangle costs that rectangle, not the whole table (a play repaints
+    // several such rectangles before its cards show). A new picture is drawn
+    // whole, as the partial repaints and the banner build on it.
+    CRect box(0, 0, width, height);
+    RECT clip;
+    if (!bNewFrame && ::GetClipBox(hTarget, &clip) != ERROR)
+        box.IntersectRect(&box, &clip);
+    if (box.IsRectEmpty())
+        return TRUE;
+    ::IntersectClipRect(m_frame->m_hDC, box.left, box.top, box.right, box.bottom);
     DrawScene(m_frame.get(), scene);
-    return ::BitBlt(hTarget, 0, 0, width, height, m_frame->m_hDC, 0, 0, SRCCOPY);
+    ::SelectClipRgn(m_frame->m_hDC, nullptr);
+    return CopyOut(hTarget, box);
 }
 
 BOOL CTablePainter::CopyOut(HDC hTarget, const RECT& rect) const

@@ -67,8 +67,9 @@ public:
     BOOL LoadReadyPicture(LPCSTR path);
     BOOL LoadBannerPicture(LPCSTR path);
 
-    // The whole table into the pane's off-screen picture, then one copy to
-    // the target. FALSE when the picture cannot be made.
+    // The table into the pane's off-screen picture, then one copy to the
+    // target: within the target's clip box only, except on a new picture,
+    // which is drawn whole. FALSE when the picture cannot be made.
     BOOL Paint(HDC hTarget, int width, int height, TableScene& scene);
     // The partial repaints: each draws into the off-screen picture over its
     // rectangle and copies only that rectangle to the target. FALSE when

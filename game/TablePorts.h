@@ -136,8 +136,9 @@ protected:
 // dialogs, and the application's facts and actions.
 class ITableWindow : public ITableView {
 public:
-    // Repaints at once: a seat's hand area, its played cards, the centre
-    // (automatic-play sign), the whole pane.
+    // Repaints at once: a seat's hand area, its played cards (shown on the
+    // screen before the caller goes on), the centre (automatic-play sign),
+    // the whole pane.
     virtual void RedrawSeatArea(int seat) = 0;
     virtual void PaintPlayed(int seat) = 0;
     virtual void RepaintCentre() = 0;

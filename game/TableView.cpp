@@ -29,6 +29,8 @@ const COLORREF kStaticText = 0x00FFFF;
 const int kSoundSync = 0x0000;
 const int kSoundAsync = 0x0001;
 const char kButtonFace[] = "\xbf\xac\xcc\xe5\x5f\x47\x42\x32\x33\x31\x32";
+// A message nobody posts: a look for it takes nothing from the queue.
+const UINT kNoMessage = WM_APP + 0x3FFF;
 
 // The eight icon buttons with the skin's icons of the four that show.
 const struct {
@@ -285,6 +287,17 @@ void CTableView::RedrawSeatArea(int seat)
 void CTableView::PaintPlayed(int seat)
 {
     RepaintWith([&](HDC dc, TableScene& scene) { return m_painter.RepaintPlayed(dc, scene, seat); });
+    // The play is what the user waits for: shown before the sound and the
+    // turn's buttons, not when the handler ends.
+    ShowDrawnNow();
+}
+
+void CTableView::ShowDrawnNow()
+{
+    // Under Wine what was drawn reaches the screen only when the thread
+    // finds its queue empty.
+    MSG msg;
+    ::PeekMessage(&msg, m_hWnd, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
 
 void CTableView::RepaintClock()
@@ -398,15 +411,11 @@ void CTableView::AutoPassIfUnbeatable()
 
 void CTableView::Pause(int ms)
 {
-    // A sleep in steps, each after a look for a message that never comes:
-    // under Wine what was drawn reaches the screen only when the thread finds
-    // its queue empty, and the pause is there to show it. No posted message
-    // is taken.
-    const UINT kNoMessage = WM_APP + 0x3FFF;
+    // A sleep in steps, each after the drawing was let show: the pause is
+    // there to show it. No posted message is taken.
     const DWORD start = ::GetTickCount();
     for (DWORD elapsed = 0; ms > 0 && elapsed < static_cast<DWORD>(ms); elapsed = ::GetTickCount() - start) {
-        MSG msg;
-        ::PeekMessage(&msg, m_hWnd, kNoMessage, kNoMessage, PM_NOREMOVE);
+        ShowDrawnNow();
         ::Sleep(std::min<DWORD>(PAUSE_STEP_MS, static_cast<DWORD>(ms) - elapsed));
     }
 }

@@ -214,6 +214,8 @@ private:
     // Runs one of the painter's partial repaints on a DC of the window.
     template <class Repaint>
     void RepaintWith(Repaint repaint);
+    // Lets what was drawn reach the screen now, taking no message.
+    void ShowDrawnNow();
     void CreateFonts();
     void LoadPlayPictures();
     void LoadSkinPictures();

@@ -132,7 +132,9 @@ TEST_CASE("A robot's play from the stand-in to the screen")
         s.Deal(RobotLeadsDeal());
     }
     REQUIRE(upper.size() >= 5);
-    std::printf("robot's NTF_CARDS_PLAYED to the screen (target under 30 ms), %zu plays:\n", upper.size());
+    std::printf("robot's NTF_CARDS_PLAYED to the screen (target under 30 ms), %zu plays\n"
+                "(its hand lies face down: the game's pause for a play from an open hand is not in them):\n",
+        upper.size());
     Print("  sent to screen updated (upper bound, t2 - t0)", upper);
     Print("  answered to screen updated (lower bound, t2 - t1)", lower);
     Print("  the control command's round trip (t1 - t0)", control);

@@ -1,7 +1,8 @@
 // The card table's painting under Wine at 796 x 720 with 52 cards on the
 // table (three hands of backs and mine face up), into a shown window: a full
-// repaint through the off-screen picture, the repaint of one played area,
-// and the deal: the full pile, and the repaint of one dealt card.
+// repaint through the off-screen picture, the repaint of one played area
+// (alone, and as a full paint clipped to it), and the deal: the full pile,
+// and the repaint of one dealt card.
 #include "game/CardArea.h"
 #include "game/DealPile.h"
 #include "game/SeatState.h"
@@ -110,6 +111,15 @@ int main()
     const int played[13] = {2, 15, 28, 41, 6, -1, -1, -1, -1, -1, -1, -1, -1};
     area.SetPlayedCards(SEAT_RIGHT, 5, played);
     Measure("partial repaint, 5 played cards", 1000, [&] { painter.RepaintPlayed(dc, scene, SEAT_RIGHT); });
+    // A window's paint of a small invalid rectangle: the table's drawing
+    // clipped to it (a play makes several before its cards show).
+    CRect invalid;
+    area.GetPlayedRect(SEAT_RIGHT, invalid);
+    Measure("clipped repaint, a played area", 1000, [&] {
+        IntersectClipRect(dc, invalid.left, invalid.top, invalid.right, invalid.bottom);
+        painter.Paint(dc, kW, kH, scene);
+        SelectClipRgn(dc, nullptr);
+    });
 
     // The deal: the full pile painted, then one card at a time.
     CDealPile pile;

@@ -515,6 +515,99 @@ TEST_CASE("Each partial repaint shows the changed table in its own rectangle onl
     CHECK(after.CountOtherThan({383, 102, 413, 126}, kCloth) == 0);
 }
 
+namespace {
+// A full paint through a target clipped to a rectangle, as a window's paint
+// of its invalid rectangle.
+BOOL PaintClipped(CTableFixture& t, HDC dc, const RECT& rect)
+{
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const BOOL painted = t.painter.Paint(dc, kW, kH, t.scene);
+    SelectClipRgn(dc, nullptr);
+    return painted;
+}
+} // namespace
+
+TEST_CASE("A full paint through a clipped target shows the changed table inside the clip, cards cut at its edges")
+{
+    CTableFixture t;
+    REQUIRE(t.painter.LoadCards(RILO_CARD_LIBRARY));
+    RECT clip = {};
+    const auto paint = [&](HDC dc) { return PaintClipped(t, dc, clip); };
+
+    CheckRepaint(t, "my hand, cut through its cards", [&] {
+        t.area.SetSelected(SEAT_ME, 5, TRUE);
+        CRect r;
+        t.area.GetSeatHandRect(SEAT_ME, r);
+        clip = RECT{r.left + 37, r.top + 3, r.left + 37 + 101, r.bottom - 20};
+        return clip;
+    }, paint);
+
+    CheckRepaint(t, "a played area with a play just laid", [&] {
+        const int played[13] = {Id(9, HEARTS), Id(9, CLUBS), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        t.area.SetPlayedCards(SEAT_LEFT, 2, played);
+        CRect r;
+        t.area.GetPlayedRect(SEAT_LEFT, r);
+        clip = r;
+        return clip;
+    }, paint);
+
+    CheckRepaint(t, "the clock, the badge and a plate in one rectangle", [&] {
+        CHECK(t.seats.Tick().bCounted);
+        t.state.GetRecord().nBaseScore = 77;
+        t.seats.SetSeatMarked(0, TRUE);
+        clip = RECT{0, 0, kW, 140};
+        return clip;
+    }, paint);
+
+    CheckRepaint(t, "the left hand's backs cut by the clip's right edge", [&] {
+        const int backs[13] = {};
+        t.area.SetHandFromList(SEAT_LEFT, 11, backs);
+        CRect r;
+        t.area.GetSeatHandRect(SEAT_LEFT, r);
+        clip = RECT{0, r.top + 10, r.left + 20, r.top + 90};
+        return clip;
+    }, paint);
+
+    // A target that lets nothing through is left as it is.
+    CDibCanvas screen;
+    REQUIRE(screen.Create(kW, kH, RGB(0, 0, 0)));
+    CHECK(PaintClipped(t, screen.dc, RECT{100, 100, 100, 100}));
+    GdiFlush();
+    CPixels after;
+    screen.CopyTo(after);
+    CHECK(after.CountOtherThan({0, 0, kW, kH}, RGB(0, 0, 0)) == 0);
+}
+
+TEST_CASE("The first paint makes the whole picture even through a clipped target: the banner mixes with the table")
+{
+    CTableFixture whole;
+    CTableFixture clipped;
+    for (CTableFixture* t : {&whole, &clipped}) {
+        REQUIRE(t->painter.LoadCards(RILO_CARD_LIBRARY));
+        REQUIRE(t->painter.LoadBannerPicture(SkinFile("noselected.bmp").c_str()));
+    }
+    CDibCanvas screen;
+    REQUIRE(screen.Create(kW, kH, kMagenta));
+    REQUIRE(whole.painter.Paint(screen.dc, kW, kH, whole.scene));
+    REQUIRE(PaintClipped(clipped, screen.dc, RECT{0, 0, 40, 40}));
+    CPixels want;
+    CPixels got;
+    REQUIRE(RenderToPixels(kW, kH, RGB(0, 0, 0), [&](HDC dc) {
+        REQUIRE(whole.painter.PaintBanner(dc, whole.scene, 128));
+    }, want));
+    REQUIRE(RenderToPixels(kW, kH, RGB(0, 0, 0), [&](HDC dc) {
+        REQUIRE(clipped.painter.PaintBanner(dc, clipped.scene, 128));
+    }, got));
+    CRect banner;
+    whole.area.GetBannerRect(banner);
+    int differ = 0;
+    for (int y = banner.top; y < banner.bottom; ++y)
+        for (int x = banner.left; x < banner.right; ++x)
+            differ += got.At(x, y) != want.At(x, y) ? 1 : 0;
+    CHECK(differ == 0);
+    CHECK(got.CountOtherThan(banner, RGB(0, 0, 0)) > 0);
+}
+
 TEST_CASE("The deal repainted card by card ends as a full paint of the dealt table")
 {
     CTableFixture t;
