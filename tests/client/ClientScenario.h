@@ -6,6 +6,7 @@
 
 #include "tests/startup/FrameScenario.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestFolders.h"
 
 #include <doctest.h>
 
@@ -56,25 +57,6 @@ inline bool CopyFolder(const std::string& from, const std::string& to)
     return ok;
 }
 
-inline void RemoveFolder(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveFolder(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 // Rilo.exe with its skin library and skins in a temporary folder of this
 // test process, so that its Rilo.ini is the test's own; removed at the end.
@@ -86,12 +68,12 @@ struct CClientCopy {
         char temp[MAX_PATH] = {};
         REQUIRE(GetTempPathA(MAX_PATH, temp) > 0);
         const std::string root = std::string(temp) + "rilo-" + tag + "-" + std::to_string(GetCurrentProcessId());
-        RemoveFolder(root);
+        RemoveTree(root + "\\");
         const std::string exe = ClientExe();
         REQUIRE(CopyFolder(exe.substr(0, exe.find_last_of("\\/")), root));
         folder = root + "\\";
     }
-    ~CClientCopy() { RemoveFolder(folder.substr(0, folder.size() - 1)); }
+    ~CClientCopy() { RemoveTree(folder); }
     CClientCopy(const CClientCopy&) = delete;
     CClientCopy& operator=(const CClientCopy&) = delete;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/BitmapFile.h"
+#include "tests/support/TestFolders.h"
 
 #include <windows.h>
 
@@ -11,5 +12,3 @@
 // A new empty folder under the temporary folder, with a trailing backslash.
 std::string MakeTempFolder(const char* name);
 void WriteTextFile(const std::string& path, const std::string& text);
-// Removes the folder and everything under it.
-void RemoveTree(const std::string& folder);
